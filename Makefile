@@ -1,0 +1,37 @@
+# Everyday commands. Each one installs the Debian packages it needs first
+# (only those missing), then builds incrementally.
+BUILD := build
+SANITIZE_BUILD := build-sanitize
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test bench sanitize package install-deps-% configure build
+
+run: install-deps-run build
+	$(BUILD)/window/factor-trelvane
+
+test: install-deps-test build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: install-deps-bench build
+	$(BUILD)/bench/bench_search
+	$(BUILD)/bench/bench_window
+
+sanitize: install-deps-sanitize
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+package: install-deps-package build
+	cd $(BUILD) && cpack -G DEB
+
+install-deps-%:
+	@tools/install-deps $*
+
+configure:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)

@@ -1,0 +1,249 @@
+#include "divisor_search.h"
+#include "recording_window.h"
+
+#include <QTest>
+
+using trelvane::Mode;
+using trelvane::runDivisorSearch;
+
+Q_DECLARE_METATYPE(Mode)
+
+namespace {
+
+QString q(const std::string &s) { return QString::fromStdString(s); }
+
+RecordingWindow run(int n, const QString &entry, Mode mode, int stopDuringEvents = 0)
+{
+    RecordingWindow window;
+    window.stopDuringEvents = stopDuringEvents;
+    runDivisorSearch(n, entry.toStdString(), mode, window);
+    return window;
+}
+
+bool isPrimeByTrialDivision(int n)
+{
+    if (n < 2)
+        return false;
+    for (int d = 2; d * d <= n; ++d)
+        if (n % d == 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+class TestDivisorSearch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void output_data();
+    void output();
+    void displays_data();
+    void displays();
+    void operationOrder();
+    void stop_data();
+    void stop();
+    void agreesWithTrialDivision();
+    void roundHalfEven_data();
+    void roundHalfEven();
+};
+
+void TestDivisorSearch::output_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("candidates");
+
+    QTest::newRow("factor 12") << 12 << "12" << Mode::Factor
+                               << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\n6\r\n" << 6;
+    QTest::newRow("factor 2") << 2 << "2" << Mode::Factor << "Factors of 2:\r\n1\r\n" << 1;
+    QTest::newRow("factor 1") << 1 << "1" << Mode::Factor << "Factors of 1:\r\n" << 0;
+    QTest::newRow("factor 0") << 0 << "0" << Mode::Factor << "Factors of 0:\r\n" << 0;
+    QTest::newRow("factor 007 keeps the typed text") << 7 << "007" << Mode::Factor
+                                                     << "Factors of 007:\r\n1\r\n" << 3;
+    QTest::newRow("factor 15 odd") << 15 << "15" << Mode::Factor
+                                   << "Factors of 15:\r\n1\r\n3\r\n5\r\n" << 7;
+    QTest::newRow("prime 2") << 2 << "2" << Mode::Prime << "2 is prime." << 0;
+    QTest::newRow("prime 3") << 3 << "3" << Mode::Prime << "3 is prime." << 0;
+    QTest::newRow("prime 4") << 4 << "4" << Mode::Prime << "4 is not prime." << 1;
+    QTest::newRow("prime 007") << 7 << "007" << Mode::Prime << "7 is prime." << 2;
+    QTest::newRow("prime 0 is not prime") << 0 << "0" << Mode::Prime << "0 is not prime." << 0;
+    QTest::newRow("prime 1 is not prime") << 1 << "1" << Mode::Prime << "1 is not prime." << 0;
+    QTest::newRow("prime 25 stops at 5") << 25 << "25" << Mode::Prime << "25 is not prime." << 4;
+    QTest::newRow("prime largest nine-digit") << 999999999 << "999999999" << Mode::Prime
+                                              << "999999999 is not prime." << 2;
+}
+
+void TestDivisorSearch::output()
+{
+    QFETCH(int, n);
+    QFETCH(QString, entry);
+    QFETCH(Mode, mode);
+    QFETCH(QString, expected);
+    QFETCH(int, candidates);
+
+    const RecordingWindow window = run(n, entry, mode);
+    QCOMPARE(q(window.output), expected);
+    QCOMPARE(int(window.displays.size()), candidates);
+}
+
+void TestDivisorSearch::displays_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QStringList>("percentages");
+    QTest::addColumn<QList<float>>("progress");
+    QTest::addColumn<QStringList>("positions");
+
+    QTest::newRow("factor 12")
+        << 12 << Mode::Factor
+        << QStringList{"17% done", "33% done", "50% done", "67% done", "83% done", "100% done"}
+        << QList<float>{16.7f, 33.3f, 50.0f, 66.7f, 83.3f, 100.0f}
+        << QStringList{"2", "4", "6", "8", "10", "12"};
+    // 12.5 and 37.5 are ties: the whole percentage goes to the even neighbour.
+    QTest::newRow("factor 16 ties to even")
+        << 16 << Mode::Factor
+        << QStringList{"12% done", "25% done", "38% done", "50% done",
+                       "62% done", "75% done", "88% done", "100% done"}
+        << QList<float>{12.5f, 25.0f, 37.5f, 50.0f, 62.5f, 75.0f, 87.5f, 100.0f}
+        << QStringList{"2", "4", "6", "8", "10", "12", "14", "16"};
+    QTest::newRow("factor 7 never reaches 100")
+        << 7 << Mode::Factor
+        << QStringList{"29% done", "57% done", "86% done"}
+        << QList<float>{28.6f, 57.1f, 85.7f}
+        << QStringList{"2", "4", "6"};
+    QTest::newRow("prime 4") << 4 << Mode::Prime << QStringList{"100% done"}
+                             << QList<float>{100.0f} << QStringList{"4"};
+    QTest::newRow("prime 9 starts at 2")
+        << 9 << Mode::Prime << QStringList{"44% done", "67% done"}
+        << QList<float>{44.4f, 66.7f} << QStringList{"4", "6"};
+}
+
+void TestDivisorSearch::displays()
+{
+    QFETCH(int, n);
+    QFETCH(Mode, mode);
+    QFETCH(QStringList, percentages);
+    QFETCH(QList<float>, progress);
+    QFETCH(QStringList, positions);
+
+    const RecordingWindow window = run(n, QString::number(n), mode);
+    QStringList shownPercentages, shownPositions;
+    QList<float> shownProgress;
+    for (const auto &display : window.displays) {
+        shownPercentages << q(display.percentage);
+        shownProgress << display.progress;
+        shownPositions << q(display.position);
+    }
+    QCOMPARE(shownPercentages, percentages);
+    QCOMPARE(shownProgress, progress);
+    QCOMPARE(shownPositions, positions);
+}
+
+void TestDivisorSearch::operationOrder()
+{
+    // Factor on 4: candidates 1 and 2, both divisors. Every candidate shows
+    // its displays, appends when it divides, checks the stop flag, then
+    // processes events.
+    const std::vector<std::string> candidate = {"percentage", "progress", "position",
+                                                "read", "write", "stop?", "events"};
+    std::vector<std::string> expected = {"write"};
+    expected.insert(expected.end(), candidate.begin(), candidate.end());
+    expected.insert(expected.end(), candidate.begin(), candidate.end());
+    QCOMPARE(run(4, "4", Mode::Factor).calls, expected);
+
+    // Prime on 9: candidate 2 is no divisor, candidate 3 ends the loop at
+    // once, without a stop check or events, and the verdict replaces the output.
+    expected = {"write",
+                "percentage", "progress", "position", "stop?", "events",
+                "percentage", "progress", "position",
+                "write"};
+    QCOMPARE(run(9, "9", Mode::Prime).calls, expected);
+}
+
+void TestDivisorSearch::stop_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<int>("stopDuringEvents");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("candidates");
+
+    // A stop asked for during candidate k's events is seen at k + 1, after
+    // k + 1 was shown and tested.
+    QTest::newRow("factor, next candidate no divisor")
+        << 12 << Mode::Factor << 4 << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\nAborted!" << 5;
+    QTest::newRow("factor, next candidate a divisor is listed first")
+        << 12 << Mode::Factor << 3 << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\nAborted!" << 4;
+    QTest::newRow("factor, during the first candidate")
+        << 12 << Mode::Factor << 1 << "Factors of 12:\r\n1\r\n2\r\nAborted!" << 2;
+    QTest::newRow("factor, during the last candidate ends normally")
+        << 12 << Mode::Factor << 6 << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\n6\r\n" << 6;
+    QTest::newRow("prime, aborted replaces the output")
+        << 101 << Mode::Prime << 3 << "Aborted!" << 4;
+    QTest::newRow("prime, divisor at the next candidate wins")
+        << 35 << Mode::Prime << 3 << "35 is not prime." << 4;
+    QTest::newRow("prime, during the last candidate ends normally")
+        << 13 << Mode::Prime << 5 << "13 is prime." << 5;
+}
+
+void TestDivisorSearch::stop()
+{
+    QFETCH(int, n);
+    QFETCH(Mode, mode);
+    QFETCH(int, stopDuringEvents);
+    QFETCH(QString, expected);
+    QFETCH(int, candidates);
+
+    const RecordingWindow window = run(n, QString::number(n), mode, stopDuringEvents);
+    QCOMPARE(q(window.output), expected);
+    QCOMPARE(int(window.displays.size()), candidates);
+}
+
+void TestDivisorSearch::agreesWithTrialDivision()
+{
+    for (int n = 0; n <= 3000; ++n) {
+        const QString entry = QString::number(n);
+        QString expected = "Factors of " + entry + ":\r\n";
+        for (int d = 1; d <= n / 2; ++d)
+            if (n % d == 0)
+                expected += QString::number(d) + "\r\n";
+        QCOMPARE(q(run(n, entry, Mode::Factor).output), expected);
+
+        const QString verdict = entry + (isPrimeByTrialDivision(n) ? " is prime." : " is not prime.");
+        QCOMPARE(q(run(n, entry, Mode::Prime).output), verdict);
+    }
+}
+
+void TestDivisorSearch::roundHalfEven_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("12.5 to even below") << 12.5 << 0 << 12.0;
+    QTest::newRow("13.5 to even above") << 13.5 << 0 << 14.0;
+    QTest::newRow("50.5") << 50.5 << 0 << 50.0;
+    QTest::newRow("two thirds of 25") << 50.0 / 3 << 0 << 17.0;
+    QTest::newRow("two thirds of 25, one decimal") << 50.0 / 3 << 1 << 16.7;
+    QTest::newRow("0.25 to even below") << 0.25 << 1 << 0.2;
+    QTest::newRow("0.75 to even above") << 0.75 << 1 << 0.8;
+    // 1.15 and 0.35 are stored just below; their products with 10 round to exact ties.
+    QTest::newRow("1.15 is below the tie") << 1.15 << 1 << 1.1;
+    QTest::newRow("0.35 is below the tie") << 0.35 << 1 << 0.3;
+    // 0.45 is stored just above 0.45; times 10 it rounds to exactly 4.5.
+    QTest::newRow("0.45 is above the tie") << 0.45 << 1 << 0.5;
+}
+
+void TestDivisorSearch::roundHalfEven()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(double, expected);
+    QCOMPARE(trelvane::roundHalfEven(value, decimals), expected);
+}
+
+QTEST_APPLESS_MAIN(TestDivisorSearch)
+#include "tst_divisor_search.moc"
