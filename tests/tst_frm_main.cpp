@@ -1,0 +1,236 @@
+#include "window_fixture.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+enum class Start { Click, Enter };
+enum class StopBy { Click, Escape, ClickTwice };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Start)
+Q_DECLARE_METATYPE(StopBy)
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensIdleInFactorMode();
+    void modeSwitch();
+    void runs_data();
+    void runs();
+    void stopMidRun_data();
+    void stopMidRun();
+    void displaysFollowTheRunAtFrameRate();
+    void idleKeysChangeNothing();
+
+private:
+    static void verifyIdle(WindowFixture &f);
+    // Runs `check` inside the run, while the first candidate's events are processed.
+    static void duringFirstCandidate(std::function<void()> check);
+};
+
+void TestFrmMain::verifyIdle(WindowFixture &f)
+{
+    QVERIFY(f.txtInput->isEnabled());
+    QVERIFY(f.cmdCompute->isVisible());
+    QVERIFY(f.cmdStop->isHidden());
+    QVERIFY(f.factorOption->isEnabled());
+    QVERIFY(f.primeOption->isEnabled());
+    QVERIFY(f.factorOption->isChecked());
+    QCOMPARE(f.cmdCompute->text(), "&Factor");
+    QCOMPARE(f.window.windowTitle(), "Factor Trelvane");
+    QCOMPARE(f.lblStatus->text(), "Ready");
+    QCOMPARE(f.ProgressBar1->value(), 0);
+    QCOMPARE(f.lblCurrent->text(), "");
+}
+
+void TestFrmMain::duringFirstCandidate(std::function<void()> check)
+{
+    QTimer::singleShot(0, check);
+}
+
+void TestFrmMain::opensIdleInFactorMode()
+{
+    WindowFixture f;
+    verifyIdle(f);
+    QCOMPARE(f.txtOutput->toPlainText(), "");
+    QVERIFY(f.txtInput->hasFocus());
+}
+
+void TestFrmMain::modeSwitch()
+{
+    WindowFixture f;
+    QTest::mouseClick(f.primeOption, Qt::LeftButton);
+    QCOMPARE(f.cmdCompute->text(), "&Prime");
+    QCOMPARE(f.window.windowTitle(), "Prime Trelvane");
+    QTest::mouseClick(f.factorOption, Qt::LeftButton);
+    QCOMPARE(f.cmdCompute->text(), "&Factor");
+    QCOMPARE(f.window.windowTitle(), "Factor Trelvane");
+}
+
+void TestFrmMain::runs_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("prime");
+    QTest::addColumn<Start>("start");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("factor 12 by click") << "12" << false << Start::Click
+                                        << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\n6\r\n";
+    QTest::newRow("factor 007 by Enter") << "007" << false << Start::Enter << "Factors of 007:\r\n1\r\n";
+    QTest::newRow("factor 0") << "0" << false << Start::Click << "Factors of 0:\r\n";
+    QTest::newRow("prime 007 by Enter") << "007" << true << Start::Enter << "7 is prime.";
+    QTest::newRow("prime 4 by click") << "4" << true << Start::Click << "4 is not prime.";
+    QTest::newRow("prime 1") << "1" << true << Start::Enter << "1 is not prime.";
+    QTest::newRow("prime 999999999") << "999999999" << true << Start::Click << "999999999 is not prime.";
+}
+
+void TestFrmMain::runs()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, prime);
+    QFETCH(Start, start);
+    QFETCH(QString, expected);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, typed);
+    if (prime)
+        QTest::mouseClick(f.primeOption, Qt::LeftButton);
+    int finished = 0;
+    connect(&f.window, &FrmMain::runFinished, this, [&] { ++finished; });
+    switch (start) {
+    case Start::Click:
+        QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
+        break;
+    case Start::Enter:
+        QTest::keyClick(f.txtInput, Qt::Key_Return);
+        break;
+    }
+
+    QCOMPARE(finished, 1);
+    QCOMPARE(f.window.outputText(), expected);
+    QCOMPARE(f.txtOutput->toPlainText(), QString(expected).replace("\r\n", "\n"));
+    QCOMPARE(f.txtInput->text(), typed);
+    verifyIdle(f);
+}
+
+void TestFrmMain::stopMidRun_data()
+{
+    QTest::addColumn<bool>("prime");
+    QTest::addColumn<StopBy>("stopBy");
+    QTest::addColumn<QString>("expected");
+
+    // 999999937 is prime: the run goes on until it is stopped.
+    QTest::newRow("factor, Stop clicked") << false << StopBy::Click << "Factors of 999999937:\r\n1\r\nAborted!";
+    QTest::newRow("factor, Esc") << false << StopBy::Escape << "Factors of 999999937:\r\n1\r\nAborted!";
+    QTest::newRow("prime, Stop clicked twice") << true << StopBy::ClickTwice << "Aborted!";
+    QTest::newRow("prime, Esc") << true << StopBy::Escape << "Aborted!";
+}
+
+void TestFrmMain::stopMidRun()
+{
+    QFETCH(bool, prime);
+    QFETCH(StopBy, stopBy);
+    QFETCH(QString, expected);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "999999937");
+    if (prime)
+        QTest::mouseClick(f.primeOption, Qt::LeftButton);
+
+    bool checkedRunningState = false;
+    duringFirstCandidate([&] {
+        QVERIFY(!f.txtInput->isEnabled());
+        QVERIFY(f.cmdCompute->isHidden());
+        QVERIFY(f.cmdStop->isVisible());
+        QCOMPARE(f.cmdStop->text(), "&Stop");
+        QVERIFY(!f.factorOption->isEnabled());
+        QVERIFY(!f.primeOption->isEnabled());
+        QVERIFY(QRegularExpression("^\\d+% done$").match(f.lblStatus->text()).hasMatch());
+        // Enter while running starts nothing.
+        QTest::keyClick(&f.window, Qt::Key_Return);
+
+        switch (stopBy) {
+        case StopBy::Click:
+            QTest::mouseClick(f.cmdStop, Qt::LeftButton);
+            break;
+        case StopBy::Escape:
+            QTest::keyClick(&f.window, Qt::Key_Escape);
+            break;
+        case StopBy::ClickTwice:
+            QTest::mouseClick(f.cmdStop, Qt::LeftButton);
+            QTest::mouseClick(f.cmdStop, Qt::LeftButton);
+            break;
+        }
+        QCOMPARE(f.cmdStop->text(), "Aborting...");
+        checkedRunningState = true;
+    });
+    int finished = 0;
+    connect(&f.window, &FrmMain::runFinished, this, [&] { ++finished; });
+    QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
+
+    QVERIFY(checkedRunningState);
+    QCOMPARE(finished, 1);
+    QCOMPARE(f.window.outputText(), expected);
+    QCOMPARE(f.txtOutput->toPlainText(), QString(expected).replace("\r\n", "\n"));
+    verifyIdle(f);
+}
+
+void TestFrmMain::displaysFollowTheRunAtFrameRate()
+{
+    // Factor on 12: candidate 1's events wait out a frame, so candidate 2's
+    // displays are pushed before its events are processed.
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "12");
+    QString status, position;
+    int progress = -1;
+    QString outputShown;
+    duringFirstCandidate([&] {
+        QCOMPARE(f.lblStatus->text(), "0% done");
+        QTest::qSleep(40);
+        QTimer::singleShot(0, [&] {
+            status = f.lblStatus->text();
+            progress = f.ProgressBar1->value();
+            position = f.lblCurrent->text();
+            outputShown = f.txtOutput->toPlainText();
+        });
+    });
+    QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
+
+    QCOMPARE(status, "33% done");
+    QCOMPARE(progress, 333);  // 33.3 of 100, in tenths
+    QCOMPARE(position, "4");
+    QCOMPARE(outputShown, "Factors of 12:\n1\n2\n");
+    verifyIdle(f);
+}
+
+void TestFrmMain::idleKeysChangeNothing()
+{
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "6");
+    QTest::keyClick(f.txtInput, Qt::Key_Return);
+    const QString afterRun = f.window.outputText();
+    QCOMPARE(afterRun, "Factors of 6:\r\n1\r\n2\r\n3\r\n");
+
+    int finished = 0;
+    connect(&f.window, &FrmMain::runFinished, this, [&] { ++finished; });
+    QTest::keyClick(f.txtInput, Qt::Key_Backspace);
+    QCOMPARE(f.txtInput->text(), "");
+    QTest::keyClick(f.txtInput, Qt::Key_Return);
+    QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
+    QTest::keyClick(&f.window, Qt::Key_Escape);
+
+    QCOMPARE(finished, 0);
+    QVERIFY(f.window.isVisible());
+    QCOMPARE(f.window.outputText(), afterRun);
+    QCOMPARE(f.txtOutput->toPlainText(), "Factors of 6:\n1\n2\n3\n");
+    verifyIdle(f);
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frm_main.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "frm_main.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+// The main window, shown, with its controls found by name.
+struct WindowFixture {
+    FrmMain window;
+    QLineEdit *txtInput = window.findChild<QLineEdit *>("txtInput");
+    QPushButton *cmdCompute = window.findChild<QPushButton *>("cmdCompute");
+    QPushButton *cmdStop = window.findChild<QPushButton *>("cmdStop");
+    QRadioButton *factorOption = window.findChild<QRadioButton *>("optAction0");
+    QRadioButton *primeOption = window.findChild<QRadioButton *>("optAction1");
+    QPlainTextEdit *txtOutput = window.findChild<QPlainTextEdit *>("txtOutput");
+    QLabel *lblStatus = window.findChild<QLabel *>("lblStatus");
+    QLabel *lblCurrent = window.findChild<QLabel *>("lblCurrent");
+    QProgressBar *ProgressBar1 = window.findChild<QProgressBar *>("ProgressBar1");
+
+    WindowFixture()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+};

@@ -1,0 +1,369 @@
+#include "frm_main.h"
+
+#include "number_entry.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QString factorTitle = QStringLiteral("Factor Trelvane");
+const QString primeTitle = QStringLiteral("Prime Trelvane");
+
+constexpr int frameMilliseconds = 16;
+constexpr int progressSteps = 10;  // the bar counts tenths of a percent
+
+// The layout is drawn in twips (1/1440 inch; 15 twips make a pixel at 96 DPI)
+// for a small dialog font. It is scaled up as a whole when the font in use
+// needs more room, so the window keeps its proportions.
+struct Twips {
+    int left, top, width, height;
+};
+constexpr Twips clientArea{0, 0, 9888, 3132};
+constexpr Twips label1Box{0, 240, 984, 192};
+constexpr Twips inputBox{1080, 240, 972, 288};
+constexpr Twips buttonBox{2280, 240, 1332, 372};
+constexpr Twips factorOptionBox{4200, 0, 972, 372};
+constexpr Twips primeOptionBox{4200, 360, 972, 372};
+constexpr Twips titleBox{5880, 0, 2892, 852};
+constexpr Twips label2Box{0, 720, 492, 192};
+constexpr Twips outputBox{0, 960, 7692, 1572};
+constexpr Twips statusBox{0, 2640, 492, 192};
+constexpr Twips positionBox{5760, 2640, 36, 192};
+constexpr Twips progressBox{12, 2880, 9876, 252};
+
+int toPixels(int twips, double scale) { return qRound(twips * scale / 15.0); }
+
+QRect toPixels(const Twips &box, double scale)
+{
+    return {toPixels(box.left, scale), toPixels(box.top, scale),
+            toPixels(box.width, scale), toPixels(box.height, scale)};
+}
+
+// The smallest scale at which `needed` pixels fit into `available` twips.
+double scaleToFit(QSize needed, int availableWidth, int availableHeight)
+{
+    return std::max(needed.width() * 15.0 / availableWidth, needed.height() * 15.0 / availableHeight);
+}
+
+QString fromDisplayText(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// The output box shows lines without the carriage returns the run writes.
+QString forDisplay(std::string_view text)
+{
+    return fromDisplayText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+[[noreturn]] void endProgramNow()
+{
+    // Unwinding would return into the run that is still on the stack, and
+    // static teardown with live widgets is not safe: leave at once.
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
+}
+
+}  // namespace
+
+FrmMain::FrmMain(QWidget *parent)
+    : QWidget(parent)
+    , Label1(new QLabel(tr("Enter number:"), this))
+    , txtInput(new NumberEntry(this))
+    , cmdCompute(new QPushButton(tr("&Factor"), this))
+    , cmdStop(new QPushButton(tr("&Stop"), this))
+    , optAction(new QButtonGroup(this))
+    , optActionButtons{new QRadioButton(tr("Factor"), this), new QRadioButton(tr("Prime"), this)}
+    , Label3(new QLabel(tr("Factor/Prime Trelvane: lists the divisors of a number, or tells if it is prime"), this))
+    , Label2(new QLabel(tr("Output:"), this))
+    , txtOutput(new QPlainTextEdit(this))
+    , lblStatus(new QLabel(tr("Ready"), this))
+    , lblCurrent(new QLabel(this))
+    , ProgressBar1(new QProgressBar(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(factorTitle);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/factor-trelvane-16.xpm"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/icons/factor-trelvane-32.xpm"), QSize(32, 32));
+    setWindowIcon(icon);
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setBuddy(txtInput);
+    txtInput->setObjectName(QStringLiteral("txtInput"));
+    cmdCompute->setObjectName(QStringLiteral("cmdCompute"));
+    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    cmdStop->hide();
+    optAction->setObjectName(QStringLiteral("optAction"));
+    for (int index = 0; index < int(optActionButtons.size()); ++index) {
+        optActionButtons[index]->setObjectName(QStringLiteral("optAction%1").arg(index));
+        optAction->addButton(optActionButtons[index], index);
+    }
+    optActionButtons[0]->setChecked(true);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    QFont titleFont(QStringLiteral("Sans Serif"), 12, QFont::Bold);
+    titleFont.setStyleHint(QFont::SansSerif);
+    Label3->setFont(titleFont);
+    Label3->setWordWrap(true);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setBuddy(txtOutput);
+    txtOutput->setObjectName(QStringLiteral("txtOutput"));
+    txtOutput->setReadOnly(true);
+    txtOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtOutput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtOutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblCurrent->setObjectName(QStringLiteral("lblCurrent"));
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100 * progressSteps);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setAccessibleName(tr("Progress"));
+
+    setTabOrder(txtInput, cmdCompute);
+    setTabOrder(cmdCompute, cmdStop);
+    setTabOrder(cmdStop, optActionButtons[0]);
+    setTabOrder(optActionButtons[0], optActionButtons[1]);
+    setTabOrder(optActionButtons[1], txtOutput);
+
+    // Enter presses Compute and Esc presses Stop, each only while its button
+    // is shown. Esc never closes the window.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this] {
+            if (!cmdCompute->isHidden())
+                cmdCompute->click();
+        });
+    }
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, [this] {
+        if (!cmdStop->isHidden())
+            cmdStop->click();
+    });
+
+    connect(cmdCompute, &QPushButton::clicked, this, &FrmMain::cmdCompute_Click);
+    connect(cmdStop, &QPushButton::clicked, this, &FrmMain::cmdStop_Click);
+    // Selecting a mode from code must act like the user's click; both toggle.
+    connect(optAction, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
+        if (checked)
+            optAction_Click(index);
+    });
+
+    placeControls();
+    txtInput->setFocus();
+
+    // What the window shows when it opens.
+    setProgressBar(0);
+}
+
+QString FrmMain::outputText() const
+{
+    return fromDisplayText(output);
+}
+
+void FrmMain::closeEvent(QCloseEvent *event)
+{
+    if (isRunning())
+        endProgramNow();
+    QWidget::closeEvent(event);
+}
+
+void FrmMain::cmdCompute_Click()
+{
+    // The entry box holds a number or nothing; with nothing there is no run.
+    const QString entry = txtInput->text();
+    const auto n = numberFromText(entry);
+    if (!n)
+        return;
+    const auto mode = optActionButtons[0]->isChecked() ? trelvane::Mode::Factor : trelvane::Mode::Prime;
+    stoprunning = false;
+    txtInput->setEnabled(false);
+    cmdCompute->hide();
+    cmdStop->show();
+    optActionButtons[0]->setEnabled(false);
+    optActionButtons[1]->setEnabled(false);
+    cmdStop->setText(tr("&Stop"));
+    lblStatus->setText(tr("0% done"));
+    lblStatus->adjustSize();
+    setProgressBar(0);
+    lblCurrent->setText(tr("0"));
+    lblCurrent->adjustSize();
+    frameClock.start();
+
+    trelvane::runDivisorSearch(*n, entry.toStdString(), mode, *this);
+
+    restoreIdleState();
+    emit runFinished();
+}
+
+void FrmMain::cmdStop_Click()
+{
+    stoprunning = true;
+    cmdStop->setText(tr("Aborting..."));
+}
+
+void FrmMain::optAction_Click(int index)
+{
+    if (index == 0) {
+        cmdCompute->setText(tr("&Factor"));
+        setWindowTitle(factorTitle);
+    } else {
+        cmdCompute->setText(tr("&Prime"));
+        setWindowTitle(primeTitle);
+    }
+}
+
+void FrmMain::restoreIdleState()
+{
+    pushOutput();
+    txtInput->setEnabled(true);
+    cmdCompute->show();
+    cmdStop->hide();
+    optActionButtons[0]->setEnabled(true);
+    optActionButtons[1]->setEnabled(true);
+    optActionButtons[0]->setChecked(true);
+    lblStatus->setText(tr("Ready"));
+    lblStatus->adjustSize();
+    setProgressBar(0);
+    lblCurrent->clear();
+    lblCurrent->adjustSize();
+}
+
+bool FrmMain::isRunning() const
+{
+    return !cmdStop->isHidden();
+}
+
+void FrmMain::showPercentage(std::string_view text)
+{
+    runPercentage = text;
+}
+
+void FrmMain::showProgress(float value)
+{
+    runProgress = value;
+}
+
+void FrmMain::showPosition(std::string_view text)
+{
+    runPosition = text;
+}
+
+std::string FrmMain::readOutput()
+{
+    return output;
+}
+
+void FrmMain::writeOutput(std::string_view text)
+{
+    output = text;
+}
+
+bool FrmMain::stopRequested()
+{
+    return stoprunning;
+}
+
+void FrmMain::processPendingEvents()
+{
+    if (frameClock.hasExpired(frameMilliseconds)) {
+        pushRunDisplays();
+        frameClock.restart();
+    }
+    QCoreApplication::processEvents();
+}
+
+void FrmMain::setProgressBar(float value)
+{
+    ProgressBar1->setValue(qRound(value * progressSteps));
+}
+
+void FrmMain::pushRunDisplays()
+{
+    // QLabel ignores a text equal to the one it shows.
+    lblStatus->setText(fromDisplayText(runPercentage));
+    lblStatus->adjustSize();
+    setProgressBar(runProgress);
+    lblCurrent->setText(fromDisplayText(runPosition));
+    lblCurrent->adjustSize();
+    pushOutput();
+}
+
+void FrmMain::pushOutput()
+{
+    if (output == shownOutput)
+        return;
+    if (output.starts_with(shownOutput)) {
+        // Appending keeps the user's scroll position and selection.
+        QTextCursor end(txtOutput->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(forDisplay(std::string_view(output).substr(shownOutput.size())));
+    } else {
+        txtOutput->setPlainText(forDisplay(output));
+    }
+    shownOutput = output;
+}
+
+void FrmMain::placeControls()
+{
+    // How much larger than the design the font in use needs the layout to be.
+    double scale = 1;
+    const auto fitLabel = [&](QLabel *label, const QString &longestText, int width, int height) {
+        QLabel probe(longestText);
+        probe.setFont(label->font());
+        scale = std::max(scale, scaleToFit(probe.sizeHint(), width, height));
+    };
+    // Labels that size themselves to their text, against the room up to their neighbours.
+    fitLabel(Label1, Label1->text(), inputBox.left - label1Box.left, label1Box.height);
+    fitLabel(Label2, Label2->text(), clientArea.width, outputBox.top - label2Box.top);
+    fitLabel(lblStatus, QStringLiteral("100% done"), positionBox.left - statusBox.left,
+             progressBox.top - statusBox.top);
+    fitLabel(lblCurrent, QStringLiteral("999999998"), clientArea.width - positionBox.left,
+             progressBox.top - positionBox.top);
+
+    // Nine digits in the entry box: its size hint is for 17 'x' plus the frame.
+    const QFontMetrics inputMetrics(txtInput->font());
+    const QSize inputHint = txtInput->sizeHint();
+    const int frame = inputHint.width() - 17 * inputMetrics.horizontalAdvance(QLatin1Char('x'));
+    const QSize inputNeeds(frame + inputMetrics.horizontalAdvance(QStringLiteral("000000000")), inputHint.height());
+    scale = std::max(scale, scaleToFit(inputNeeds, inputBox.width, inputBox.height));
+
+    for (const QString &caption : {tr("&Factor"), tr("&Prime"), tr("&Stop"), tr("Aborting...")}) {
+        QPushButton probe(caption);
+        probe.setFont(cmdCompute->font());
+        scale = std::max(scale, scaleToFit(probe.sizeHint(), buttonBox.width, buttonBox.height));
+    }
+    for (QRadioButton *option : optActionButtons)
+        scale = std::max(scale, scaleToFit(option->sizeHint(), factorOptionBox.width, factorOptionBox.height));
+
+    // The title wraps; grow until its lines fit the box's height.
+    while (Label3->heightForWidth(toPixels(titleBox.width, scale)) > toPixels(titleBox.height, scale))
+        scale *= 1.02;
+
+    setFixedSize(toPixels(clientArea.width, scale), toPixels(clientArea.height, scale));
+    txtInput->setGeometry(toPixels(inputBox, scale));
+    cmdCompute->setGeometry(toPixels(buttonBox, scale));
+    cmdStop->setGeometry(toPixels(buttonBox, scale));
+    optActionButtons[0]->setGeometry(toPixels(factorOptionBox, scale));
+    optActionButtons[1]->setGeometry(toPixels(primeOptionBox, scale));
+    Label3->setGeometry(toPixels(titleBox, scale));
+    txtOutput->setGeometry(toPixels(outputBox, scale));
+    ProgressBar1->setGeometry(toPixels(progressBox, scale));
+    for (auto [label, box] : {std::pair{Label1, label1Box}, std::pair{Label2, label2Box},
+                              std::pair{lblStatus, statusBox}, std::pair{lblCurrent, positionBox}}) {
+        label->move(toPixels(box, scale).topLeft());
+        label->adjustSize();
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "divisor_search.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <array>
+#include <string>
+
+class NumberEntry;
+class QButtonGroup;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+// The program's only window. It starts a divisor search from the Compute
+// button (or Enter), stops it from the Stop button (or Esc), and shows the
+// run's progress and result. The run happens inside the Compute click on this
+// thread; the window supplies the operations the run calls.
+class FrmMain : public QWidget, private trelvane::WindowOps {
+    Q_OBJECT
+
+public:
+    explicit FrmMain(QWidget *parent = nullptr);
+
+    // What the run last wrote to the output box, with its CR LF line ends.
+    QString outputText() const;
+
+signals:
+    // Emitted once the window is idle again after a run.
+    void runFinished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void cmdCompute_Click();
+    void cmdStop_Click();
+    void optAction_Click(int index);
+    void restoreIdleState();
+    bool isRunning() const;
+
+    // The operations a run calls.
+    void showPercentage(std::string_view text) override;
+    void showProgress(float value) override;
+    void showPosition(std::string_view text) override;
+    std::string readOutput() override;
+    void writeOutput(std::string_view text) override;
+    bool stopRequested() override;
+    void processPendingEvents() override;
+
+    void setProgressBar(float value);
+    void pushRunDisplays();
+    void pushOutput();
+    void placeControls();
+
+    QLabel *Label1;
+    NumberEntry *txtInput;
+    QPushButton *cmdCompute;
+    QPushButton *cmdStop;
+    QButtonGroup *optAction;
+    std::array<QRadioButton *, 2> optActionButtons;
+    QLabel *Label3;
+    QLabel *Label2;
+    QPlainTextEdit *txtOutput;
+    QLabel *lblStatus;
+    QLabel *lblCurrent;
+    QProgressBar *ProgressBar1;
+
+    bool stoprunning = false;
+
+    // A run's displays are kept here and pushed into the widgets at most once
+    // per display frame: painting after every candidate would cost far more
+    // than the search itself.
+    QElapsedTimer frameClock;
+    std::string runPercentage;
+    float runProgress = 0;
+    std::string runPosition;
+    bool displaysChanged = false;
+    std::string output;           // txtOutput's text as the run wrote it
+    std::string shownOutput;      // the part of it the widget shows
+    bool outputChanged = false;
+};

@@ -1,0 +1,13 @@
+#include "frm_main.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Factor Trelvane"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.trelvane.FactorTrelvane"));
+    FrmMain window;
+    window.show();
+    return app.exec();
+}

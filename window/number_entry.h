@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include <optional>
+
+// The number of a run as typed: one to nine ASCII digits, leading zeros
+// allowed, and nothing else (no blanks, sign, grouping or decimal point).
+// Anything else does not convert.
+std::optional<qint32> numberFromText(const QString &text);
+
+// A line edit that holds only what converts to a number, or nothing: typed
+// characters other than digits and Backspace are discarded, and a text that
+// arrives some other way (paste, drag and drop, code) is emptied when it
+// does not convert.
+class NumberEntry : public QLineEdit {
+    Q_OBJECT
+
+public:
+    static constexpr int maxDigits = 9;
+
+    explicit NumberEntry(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void emptyUnlessNumber(const QString &text);
+};
