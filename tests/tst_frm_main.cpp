@@ -117,6 +117,8 @@ void TestFrmMain::runs()
     QCOMPARE(f.txtOutput->toPlainText(), QString(expected).replace("\r\n", "\n"));
     QCOMPARE(f.txtInput->text(), typed);
     verifyIdle(f);
+    if (!prime)  // choosing Prime by mouse moved the focus to its button
+        QVERIFY(f.txtInput->hasFocus());
 }
 
 void TestFrmMain::stopMidRun_data()

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -189,6 +190,8 @@ void FrmMain::cmdCompute_Click()
         return;
     const auto mode = optActionButtons[0]->isChecked() ? trelvane::Mode::Factor : trelvane::Mode::Prime;
     stoprunning = false;
+    // Disabling and hiding controls moves the focus; it goes back after the run.
+    const QPointer<QWidget> focusBeforeRun = focusWidget();
     txtInput->setEnabled(false);
     cmdCompute->hide();
     cmdStop->show();
@@ -205,6 +208,8 @@ void FrmMain::cmdCompute_Click()
     trelvane::runDivisorSearch(*n, entry.toStdString(), mode, *this);
 
     restoreIdleState();
+    if (focusBeforeRun)
+        focusBeforeRun->setFocus();
     emit runFinished();
 }
 

@@ -1,0 +1,161 @@
+// The window in a real process on a real X server, driven by real key and
+// mouse input. Run under tools/with-xvfb, which supplies DISPLAY.
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Runs a command to its end; true when it succeeded. Its stdout goes to `output`.
+bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool xdotool(const QStringList &arguments)
+{
+    return run("xdotool", arguments);
+}
+
+class Probe {
+public:
+    QProcess process;
+    QString window;
+    QPoint primeOption;
+
+    Probe()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+        process.setProcessEnvironment(environment);
+        process.start(WINDOW_PROBE, {});
+    }
+
+    ~Probe()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    // Waits for a line of the probe's stdout that starts with `prefix`.
+    QString waitForLine(const QString &prefix, int milliseconds = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds) {
+            while (process.canReadLine()) {
+                const QString line = QString::fromLocal8Bit(process.readLine()).chopped(1);
+                if (line.startsWith(prefix))
+                    return line;
+            }
+            if (process.state() == QProcess::NotRunning)
+                break;
+            process.waitForReadyRead(100);
+        }
+        return {};
+    }
+
+    // Waits until the window is shown and has the keyboard focus.
+    bool ready()
+    {
+        const QStringList position = waitForLine("prime-option ").split(' ');
+        if (position.size() != 3)
+            return false;
+        primeOption = QPoint(position[1].toInt(), position[2].toInt());
+        QString found;
+        if (!run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Factor Trelvane$"}, &found))
+            return false;
+        const QStringList windows = found.split('\n');
+        if (windows.size() != 1) {
+            qWarning() << "windows named Factor Trelvane:" << windows;
+            return false;
+        }
+        window = windows.front();
+        return xdotool({"windowfocus", "--sync", window});
+    }
+
+private:
+    QTemporaryDir runtimeDir;  // made private to its owner, as the runtime directory must be
+};
+
+}  // namespace
+
+class TestWindowProcess : public QObject {
+    Q_OBJECT
+
+private slots:
+    void closingMidRunEndsAtOnce();
+    void keysAndMouse();
+};
+
+void TestWindowProcess::closingMidRunEndsAtOnce()
+{
+    Probe probe;
+    QVERIFY(probe.ready());
+    QVERIFY(xdotool({"type", "--delay", "20", "999999937"}));
+    QVERIFY(xdotool({"key", "Return"}));
+    QCOMPARE(probe.waitForLine("running"), "running");
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(run(X_CLOSE_WINDOW, {probe.window}));
+    QVERIFY(probe.process.waitForFinished(5000));
+    QCOMPARE_LT(clock.elapsed(), 1000);
+    QCOMPARE(probe.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.process.exitCode(), 0);
+    // The run did not return into the window: nothing was restored or written.
+    QCOMPARE(probe.process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(probe.process.readAllStandardError(), QByteArray());
+}
+
+void TestWindowProcess::keysAndMouse()
+{
+    Probe probe;
+    QVERIFY(probe.ready());
+    QVERIFY(xdotool({"type", "--delay", "20", "1x2-3"}));
+
+    // Enter starts a Factor run on what the filter let through.
+    QVERIFY(xdotool({"key", "Return"}));
+    QCOMPARE(probe.waitForLine("finished"), "finished Factors of 123:|1|3|41|");
+
+    // A click on Prime, then Alt+P starts a Prime run and Esc stops it.
+    QVERIFY(xdotool({"key", "BackSpace", "BackSpace", "BackSpace"}));
+    QVERIFY(xdotool({"type", "--delay", "20", "999999937"}));
+    QVERIFY(xdotool({"mousemove", QString::number(probe.primeOption.x()),
+                     QString::number(probe.primeOption.y()), "click", "1"}));
+    QVERIFY(xdotool({"key", "alt+p"}));
+    QCOMPARE(probe.waitForLine("running"), "running");
+    QVERIFY(xdotool({"key", "Escape"}));
+    QCOMPARE(probe.waitForLine("finished"), "finished Aborted!");
+
+    // Back in Factor mode: Alt+F starts, Alt+S stops.
+    QVERIFY(xdotool({"key", "alt+f"}));
+    QCOMPARE(probe.waitForLine("running"), "running");
+    QVERIFY(xdotool({"key", "alt+s"}));
+    QCOMPARE(probe.waitForLine("finished"), "finished Factors of 999999937:|1|Aborted!");
+
+    // Esc while idle leaves the window open; closing it then ends the program.
+    QVERIFY(xdotool({"key", "Escape"}));
+    QVERIFY(!probe.process.waitForFinished(300));
+    QVERIFY(run(X_CLOSE_WINDOW, {probe.window}));
+    QVERIFY(probe.process.waitForFinished(5000));
+    QCOMPARE(probe.process.exitCode(), 0);
+    QCOMPARE(probe.process.readAllStandardError(), QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestWindowProcess)
+#include "tst_window_process.moc"
