@@ -117,8 +117,12 @@ void TestFrmMain::runs()
     QCOMPARE(f.txtOutput->toPlainText(), QString(expected).replace("\r\n", "\n"));
     QCOMPARE(f.txtInput->text(), typed);
     verifyIdle(f);
-    if (!prime)  // choosing Prime by mouse moved the focus to its button
-        QVERIFY(f.txtInput->hasFocus());
+    // The focus is back where it was when the run started: on the button
+    // clicked, or on the entry box (or the Prime button clicked) for Enter.
+    if (start == Start::Click)
+        QVERIFY(f.cmdCompute->hasFocus());
+    else
+        QVERIFY((prime ? static_cast<QWidget *>(f.primeOption) : f.txtInput)->hasFocus());
 }
 
 void TestFrmMain::stopMidRun_data()
