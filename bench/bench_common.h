@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 // Runs `body` `times` times and returns the median wall time in nanoseconds.
@@ -20,8 +21,8 @@ double medianNanoseconds(int times, Body body)
     return samples[samples.size() / 2];
 }
 
-inline void printFigure(const char *name, double value)
+inline void printFigure(const std::string &name, double value)
 {
-    std::printf("%s=%.3f\n", name, value);
+    std::printf("%s=%.3f\n", name.c_str(), value);
     std::fflush(stdout);
 }
