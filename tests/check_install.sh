@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix and checks what a desktop needs
+# from it: the program, its menu entry, its AppStream description and its
+# icons. Usage: check_install.sh BUILD-DIR
+set -euo pipefail
+
+build=$1
+id=io.github.trelvane.FactorTrelvane
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+[ -x "$prefix/bin/factor-trelvane" ] || fail "bin/factor-trelvane is missing"
+
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+[ -f "$desktop" ] || fail "the desktop entry is missing"
+[ -f "$metainfo" ] || fail "the metainfo is missing"
+grep -qx "Exec=factor-trelvane" "$desktop" || fail "the desktop entry does not start factor-trelvane"
+grep -qx "Icon=$id" "$desktop" || fail "the desktop entry's icon is not $id"
+grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
+  || fail "the metainfo does not launch $id.desktop"
+
+# Big-endian number of `count` bytes at `offset` in a file.
+number() { od -An -tu1 -j "$2" -N "$3" "$1" | awk '{ n = 0; for (i = 1; i <= NF; i++) n = n * 256 + $i; print n }'; }
+
+for size in 16 32 48; do
+  png=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
+  [ -f "$png" ] || fail "the ${size}x$size icon is missing"
+  [ "$(number "$png" 16 4)x$(number "$png" 20 4)" = "${size}x$size" ] || fail "$png is not ${size}x$size"
+done
+# The two drawings are palette images of at most 16 colours.
+for size in 16 32; do
+  png=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
+  [ "$(number "$png" 25 1)" = 3 ] || fail "the ${size}x$size icon is not a palette image"
+  [ "$(od -An -c -j 37 -N 4 "$png" | tr -d ' ')" = PLTE ] || fail "the ${size}x$size icon has no palette"
+  [ "$(number "$png" 33 4)" -le 48 ] || fail "the ${size}x$size icon has more than 16 colours"
+done
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate found errors"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli found errors"
+echo "install: all checks passed"

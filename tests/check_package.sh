@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build and checks that it declares what it
+# needs to run and carries the program and its desktop files.
+# Usage: check_package.sh BUILD-DIR
+set -euo pipefail
+
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log") || { cat "$out/cpack.log" >&2; fail "cpack failed"; }
+deb=$(ls "$out"/*.deb)
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libc6; do
+  grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package"
+done
+
+contents=$(dpkg-deb -c "$deb")
+for file in usr/bin/factor-trelvane \
+            usr/share/applications/io.github.trelvane.FactorTrelvane.desktop \
+            usr/share/metainfo/io.github.trelvane.FactorTrelvane.metainfo.xml \
+            usr/share/icons/hicolor/48x48/apps/io.github.trelvane.FactorTrelvane.png; do
+  grep -q "\./$file\$" <<<"$contents" || fail "the package lacks /$file"
+done
+echo "package: all checks passed"
