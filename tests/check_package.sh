@@ -25,4 +25,7 @@ for file in usr/bin/factor-trelvane \
             usr/share/icons/hicolor/48x48/apps/io.github.trelvane.FactorTrelvane.png; do
   grep -q "\./$file\$" <<<"$contents" || fail "the package lacks /$file"
 done
+# apt can resolve what it needs (a dry run: nothing is installed).
+apt-get install --simulate "$deb" >"$out/apt.log" 2>&1 || { cat "$out/apt.log" >&2; fail "apt cannot install the package"; }
+grep -q "^Inst factor-trelvane " "$out/apt.log" || { cat "$out/apt.log" >&2; fail "apt would not install the package"; }
 echo "package: all checks passed"
