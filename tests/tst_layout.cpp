@@ -1,0 +1,144 @@
+// The window's layout under the font in use: nothing clipped, nothing
+// overlapping, the designed proportions kept. Run once at QT_SCALE_FACTOR=1
+// and once at 2.
+#include "window_fixture.h"
+
+#include <QStyleOptionFrame>
+
+namespace {
+
+struct Designed {
+    const char *objectName;
+    QRect twips;
+};
+
+// Where each control stands in the window, in twips of a 9888 x 3132 client area.
+const Designed designed[] = {
+    {"Label1", {0, 240, 984, 192}},           {"txtInput", {1080, 240, 972, 288}},
+    {"cmdCompute", {2280, 240, 1332, 372}},   {"cmdStop", {2280, 240, 1332, 372}},
+    {"optAction0", {4200, 0, 972, 372}},      {"optAction1", {4200, 360, 972, 372}},
+    {"Label3", {5880, 0, 2892, 852}},         {"Label2", {0, 720, 492, 192}},
+    {"txtOutput", {0, 960, 7692, 1572}},      {"lblStatus", {0, 2640, 492, 192}},
+    {"lblCurrent", {5760, 2640, 36, 192}},    {"ProgressBar1", {12, 2880, 9876, 252}},
+};
+
+bool sizesItself(const QString &objectName)
+{
+    return objectName.startsWith("Label") ? objectName != "Label3" : objectName.startsWith("lbl");
+}
+
+QString describe(const QWidget *widget, const QSize &needed)
+{
+    return QString("%1 needs %2x%3 in %4x%5")
+        .arg(widget->objectName())
+        .arg(needed.width()).arg(needed.height())
+        .arg(widget->width()).arg(widget->height());
+}
+
+}  // namespace
+
+class TestLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void fits_data();
+    void fits();
+
+private:
+    QFont defaultFont;
+};
+
+void TestLayout::init()
+{
+    defaultFont = QApplication::font();
+}
+
+void TestLayout::cleanup()
+{
+    QApplication::setFont(defaultFont);
+}
+
+void TestLayout::fits_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("default font") << 0;
+    QTest::newRow("12 point") << 12;
+    QTest::newRow("16 point") << 16;
+}
+
+void TestLayout::fits()
+{
+    QFETCH(int, pointSize);
+    if (pointSize > 0) {
+        QFont font = QApplication::font();
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+    }
+    WindowFixture f;
+
+    // The whole window keeps the designed shape, and every control its place.
+    const double scale = f.window.width() / 9888.0;
+    QVERIFY(qAbs(f.window.height() - 3132 * scale) <= 1);
+    for (const Designed &control : designed) {
+        auto *widget = f.window.findChild<QWidget *>(control.objectName);
+        QVERIFY(widget);
+        // Within a pixel: the scale read back from the window's width is rounded.
+        QList<int> actual{widget->x(), widget->y()};
+        QList<int> expected{control.twips.x(), control.twips.y()};
+        if (!sizesItself(control.objectName)) {
+            actual << widget->width() << widget->height();
+            expected << control.twips.width() << control.twips.height();
+        }
+        for (int k = 0; k < actual.size(); ++k)
+            QVERIFY2(qAbs(actual[k] - expected[k] * scale) <= 1,
+                     qPrintable(QString("%1: %2 where %3 was designed")
+                                    .arg(control.objectName).arg(actual[k]).arg(expected[k] * scale)));
+    }
+
+    // Captions fit their controls, the Stop button's in both of its captions.
+    QList<QWidget *> captioned{f.cmdCompute, f.factorOption, f.primeOption};
+    for (QLabel *label : f.window.findChildren<QLabel *>())
+        if (!label->wordWrap())
+            captioned << label;
+    for (QWidget *widget : captioned) {
+        const QSize needed = widget->sizeHint();
+        QVERIFY2(needed.width() <= widget->width() && needed.height() <= widget->height(),
+                 qPrintable(describe(widget, needed)));
+    }
+    for (const char *caption : {"&Stop", "Aborting..."}) {
+        f.cmdStop->setText(caption);
+        const QSize needed = f.cmdStop->sizeHint();
+        QVERIFY2(needed.width() <= f.cmdStop->width() && needed.height() <= f.cmdStop->height(),
+                 qPrintable(describe(f.cmdStop, needed)));
+    }
+    auto *title = f.window.findChild<QLabel *>("Label3");
+    QVERIFY2(title->heightForWidth(title->width()) <= title->height(),
+             qPrintable(describe(title, {title->width(), title->heightForWidth(title->width())})));
+
+    // Nine digits fit the entry box's text area.
+    QStyleOptionFrame option;
+    option.initFrom(f.txtInput);
+    option.lineWidth = f.txtInput->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, f.txtInput);
+    const QRect textArea = f.txtInput->style()->subElementRect(QStyle::SE_LineEditContents, &option, f.txtInput);
+    const int lineEditMargins = 2 * 2;
+    QVERIFY(f.txtInput->fontMetrics().horizontalAdvance("999999999") + lineEditMargins <= textArea.width());
+
+    // Labels that size themselves stop short of their neighbours at their longest.
+    auto *label1 = f.window.findChild<QLabel *>("Label1");
+    auto *label2 = f.window.findChild<QLabel *>("Label2");
+    QVERIFY(label1->geometry().right() < f.txtInput->x());
+    QVERIFY(label2->geometry().bottom() < f.txtOutput->y());
+    f.lblStatus->setText("100% done");
+    f.lblStatus->adjustSize();
+    f.lblCurrent->setText("999999998");
+    f.lblCurrent->adjustSize();
+    QVERIFY(f.lblStatus->geometry().right() < f.lblCurrent->x());
+    QVERIFY(f.lblCurrent->geometry().right() < f.window.width());
+    QVERIFY(f.lblStatus->geometry().bottom() < f.ProgressBar1->y());
+    QVERIFY(f.lblCurrent->geometry().bottom() < f.ProgressBar1->y());
+}
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"
