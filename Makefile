@@ -4,7 +4,7 @@ BUILD := build
 SANITIZE_BUILD := build-sanitize
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench sanitize package install-deps-% configure build
+.PHONY: run test bench sanitize package screenshot install-deps-% configure build
 
 run: install-deps-run build
 	$(BUILD)/window/factor-trelvane
@@ -25,6 +25,10 @@ sanitize: install-deps-sanitize
 	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The README's picture of the window mid-run, taken under a private X server.
+screenshot: install-deps-bench build
+	QT_QPA_PLATFORM=xcb tools/with-xvfb $(BUILD)/docs/take_screenshot docs/screenshot.png
 
 package: install-deps-package build
 	cd $(BUILD) && cpack -G DEB

@@ -153,8 +153,9 @@ void TestWindowProcess::keysAndMouse()
     QVERIFY(!probe.process.waitForFinished(300));
     QVERIFY(run(X_CLOSE_WINDOW, {probe.window}));
     QVERIFY(probe.process.waitForFinished(5000));
-    QCOMPARE(probe.process.exitCode(), 0);
-    QCOMPARE(probe.process.readAllStandardError(), QByteArray());
+    const QByteArray errors = probe.process.readAllStandardError();
+    QVERIFY2(probe.process.exitCode() == 0, errors.constData());
+    QCOMPARE(errors, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestWindowProcess)
