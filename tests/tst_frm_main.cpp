@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -27,6 +29,7 @@ private slots:
     void stopMidRun();
     void displaysFollowTheRunAtFrameRate();
     void idleKeysChangeNothing();
+    void outputCanBeCopiedFromTheKeyboard();
 
 private:
     static void verifyIdle(WindowFixture &f);
@@ -236,6 +239,20 @@ void TestFrmMain::idleKeysChangeNothing()
     QCOMPARE(f.window.outputText(), afterRun);
     QCOMPARE(f.txtOutput->toPlainText(), "Factors of 6:\n1\n2\n3\n");
     verifyIdle(f);
+}
+
+void TestFrmMain::outputCanBeCopiedFromTheKeyboard()
+{
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "4");
+    QTest::keyClick(f.txtInput, Qt::Key_Return);
+    f.txtOutput->setFocus();
+    QTest::keyClick(f.txtOutput, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f.txtOutput, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), "Factors of 4:\n1\n2\n");
+    // Typing into it changes nothing.
+    QTest::keyClicks(f.txtOutput, "x");
+    QCOMPARE(f.txtOutput->toPlainText(), "Factors of 4:\n1\n2\n");
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -85,7 +85,7 @@ void TestNumberEntry::editingKeys()
     QCOMPARE(f.txtInput->text(), "12");
     QTest::keyClick(f.txtInput, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.txtInput->text(), "12");
-    for (const QString &typed : {QString::fromUtf8("\u00e9"), QString::fromUtf8("\u0662")}) {
+    for (const QString &typed : {QString::fromUtf8("\u00e9"), QString::fromUtf8("\u0662"), QString("3x")}) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
         QApplication::sendEvent(f.txtInput, &press);
     }

@@ -116,8 +116,9 @@ FrmMain::FrmMain(QWidget *parent)
     }
     optActionButtons[0]->setChecked(true);
     Label3->setObjectName(QStringLiteral("Label3"));
-    QFont titleFont(QStringLiteral("Sans Serif"), 12, QFont::Bold);
-    titleFont.setStyleHint(QFont::SansSerif);
+    QFont titleFont = Label3->font();  // the desktop's own typeface
+    titleFont.setPointSize(12);
+    titleFont.setBold(true);
     Label3->setFont(titleFont);
     Label3->setWordWrap(true);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -125,6 +126,8 @@ FrmMain::FrmMain(QWidget *parent)
     Label2->setBuddy(txtOutput);
     txtOutput->setObjectName(QStringLiteral("txtOutput"));
     txtOutput->setReadOnly(true);
+    // Read-only, but its text can be selected and copied from the keyboard too.
+    txtOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtOutput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtOutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -198,10 +201,10 @@ void FrmMain::cmdCompute_Click()
     optActionButtons[0]->setEnabled(false);
     optActionButtons[1]->setEnabled(false);
     cmdStop->setText(tr("&Stop"));
-    lblStatus->setText(tr("0% done"));
+    lblStatus->setText(QStringLiteral("0% done"));
     lblStatus->adjustSize();
     setProgressBar(0);
-    lblCurrent->setText(tr("0"));
+    lblCurrent->setText(QStringLiteral("0"));
     lblCurrent->adjustSize();
     frameClock.start();
 

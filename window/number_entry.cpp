@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 std::optional<qint32> numberFromText(const QString &text)
 {
     if (text.isEmpty() || text.size() > NumberEntry::maxDigits)
@@ -28,9 +30,9 @@ void NumberEntry::keyPressEvent(QKeyEvent *event)
     // it edits rather than types, so it keeps its normal effect.
     const QString typed = event->text();
     if (!typed.isEmpty() && event->key() != Qt::Key_Delete) {
-        const char16_t code = typed.front().unicode();
-        const bool digit = code >= u'0' && code <= u'9';
-        if (!digit && code != u'\b') {
+        const bool digits = std::all_of(typed.cbegin(), typed.cend(),
+                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!digits && typed != u"\b") {
             event->accept();  // discarded: the text does not change
             return;
         }
