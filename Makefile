@@ -9,8 +9,10 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 run: install-deps-run build
 	$(BUILD)/window/factor-trelvane
 
+# The whole suite, then the whole suite again built with the sanitizers.
 test: install-deps-test build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory sanitize
 
 bench: install-deps-bench build
 	$(BUILD)/bench/bench_search
