@@ -40,11 +40,7 @@ void referenceRun(std::int32_t n)
         const double whole = trelvane::roundHalfEven(percent, 0);
         if (whole != shown) {
             shown = whole;
-            std::array<char, 24> digits{};
-            const auto end = std::to_chars(digits.data(), digits.data() + digits.size(),
-                                           static_cast<std::int64_t>(whole)).ptr;
-            percentageText.assign(digits.data(), end);
-            percentageText += "% done";
+            percentageText = std::to_string(static_cast<std::int64_t>(whole)) + "% done";
         }
         textSink = percentageText[0];
         progressSink = static_cast<float>(trelvane::roundHalfEven(percent, 1));

@@ -8,14 +8,7 @@ namespace trelvane {
 
 namespace {
 
-constexpr std::string_view lineEnd = "\r\n";
-
-// Decimal digits of a whole number, no grouping; the view lives as long as `buffer`.
-std::string_view decimalText(std::int64_t value, std::array<char, 24>& buffer)
-{
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
-}
+constexpr char lineEnd[] = "\r\n";
 
 void appendOutput(WindowOps& window, std::string_view text)
 {
@@ -62,10 +55,9 @@ void runDivisorSearch(std::int32_t n, std::string_view entryText, Mode mode, Win
     }
 
     const double bound = n * 0.5;
-    std::array<char, 24> percentageBuffer{};
-    std::array<char, 24> positionBuffer{};
     std::string percentageText;
     double shownPercentage = -1;  // the rounded value percentageText holds
+    std::array<char, 24> position{};
 
     for (std::int64_t i = factorMode ? 1 : 2; static_cast<double>(i) <= bound; ++i) {
         const double percent = static_cast<double>(2 * i) / n * 100;
@@ -75,22 +67,19 @@ void runDivisorSearch(std::int32_t n, std::string_view entryText, Mode mode, Win
         const double wholePercent = roundHalfEven(percent, 0);
         if (wholePercent != shownPercentage) {
             shownPercentage = wholePercent;
-            percentageText = decimalText(static_cast<std::int64_t>(wholePercent), percentageBuffer);
-            percentageText += "% done";
+            percentageText = std::to_string(static_cast<std::int64_t>(wholePercent)) + "% done";
         }
         window.showPercentage(percentageText);
         window.showProgress(static_cast<float>(roundHalfEven(percent, 1)));
-        window.showPosition(decimalText(2 * i, positionBuffer));
+        const char *positionEnd = std::to_chars(position.data(), position.data() + position.size(), 2 * i).ptr;
+        window.showPosition({position.data(), static_cast<std::size_t>(positionEnd - position.data())});
 
         if (n % i == 0) {
             if (!factorMode) {
                 isPrime = false;
                 break;
             }
-            std::array<char, 24> divisorBuffer{};
-            std::string line{decimalText(i, divisorBuffer)};
-            line += lineEnd;
-            appendOutput(window, line);
+            appendOutput(window, std::to_string(i) + lineEnd);
         }
 
         if (window.stopRequested()) {
@@ -104,12 +93,8 @@ void runDivisorSearch(std::int32_t n, std::string_view entryText, Mode mode, Win
         window.processPendingEvents();
     }
 
-    if (!factorMode) {
-        std::array<char, 24> numberBuffer{};
-        std::string verdict{decimalText(n, numberBuffer)};
-        verdict += isPrime ? " is prime." : " is not prime.";
-        window.writeOutput(verdict);
-    }
+    if (!factorMode)
+        window.writeOutput(std::to_string(n) + (isPrime ? " is prime." : " is not prime."));
 }
 
 }  // namespace trelvane
