@@ -201,11 +201,7 @@ void FrmMain::cmdCompute_Click()
     optActionButtons[0]->setEnabled(false);
     optActionButtons[1]->setEnabled(false);
     cmdStop->setText(tr("&Stop"));
-    lblStatus->setText(QStringLiteral("0% done"));
-    lblStatus->adjustSize();
-    setProgressBar(0);
-    lblCurrent->setText(QStringLiteral("0"));
-    lblCurrent->adjustSize();
+    setDisplays(QStringLiteral("0% done"), 0, QStringLiteral("0"));
     frameClock.start();
 
     trelvane::runDivisorSearch(*n, entry.toStdString(), mode, *this);
@@ -242,11 +238,7 @@ void FrmMain::restoreIdleState()
     optActionButtons[0]->setEnabled(true);
     optActionButtons[1]->setEnabled(true);
     optActionButtons[0]->setChecked(true);
-    lblStatus->setText(tr("Ready"));
-    lblStatus->adjustSize();
-    setProgressBar(0);
-    lblCurrent->clear();
-    lblCurrent->adjustSize();
+    setDisplays(tr("Ready"), 0, {});
 }
 
 bool FrmMain::isRunning() const
@@ -298,14 +290,20 @@ void FrmMain::setProgressBar(float value)
     ProgressBar1->setValue(qRound(value * progressSteps));
 }
 
+void FrmMain::setDisplays(const QString &status, float progress, const QString &position)
+{
+    // The two labels size themselves to their text. QLabel ignores a text
+    // equal to the one it shows.
+    lblStatus->setText(status);
+    lblStatus->adjustSize();
+    setProgressBar(progress);
+    lblCurrent->setText(position);
+    lblCurrent->adjustSize();
+}
+
 void FrmMain::pushRunDisplays()
 {
-    // QLabel ignores a text equal to the one it shows.
-    lblStatus->setText(fromDisplayText(runPercentage));
-    lblStatus->adjustSize();
-    setProgressBar(runProgress);
-    lblCurrent->setText(fromDisplayText(runPosition));
-    lblCurrent->adjustSize();
+    setDisplays(fromDisplayText(runPercentage), runProgress, fromDisplayText(runPosition));
     pushOutput();
 }
 

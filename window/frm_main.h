@@ -53,6 +53,7 @@ private:
     void processPendingEvents() override;
 
     void setProgressBar(float value);
+    void setDisplays(const QString &status, float progress, const QString &position);
     void pushRunDisplays();
     void pushOutput();
     void placeControls();
