@@ -80,8 +80,6 @@ private:
     std::string runPercentage;
     float runProgress = 0;
     std::string runPosition;
-    bool displaysChanged = false;
     std::string output;           // txtOutput's text as the run wrote it
     std::string shownOutput;      // the part of it the widget shows
-    bool outputChanged = false;
 };
