@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr const char *primeText = "9999991";
-constexpr int candidates = 9999991 / 2 - 1;  // 2 up to 4999995
+constexpr int primeNumber = 9999991;
+constexpr int candidates = primeNumber / 2 - 1;  // 2 up to half the number
 constexpr int repetitions = 3;
 
 long residentKiB()
@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench_window: the window was not shown\n");
         return 1;
     }
-    window.findChild<QLineEdit *>("txtInput")->setText(primeText);
+    window.findChild<QLineEdit *>("txtInput")->setText(QString::number(primeNumber));
     auto *primeOption = window.findChild<QRadioButton *>("optAction1");
     auto *cmdCompute = window.findChild<QPushButton *>("cmdCompute");
 
@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
         cmdCompute->click();
     });
     const long residentAfter = residentKiB();
-    if (window.outputText() != QStringLiteral("9999991 is prime.")) {
+    if (window.outputText() != QString::number(primeNumber) + " is prime.") {
         std::fprintf(stderr, "bench_window: unexpected output '%s'\n", qPrintable(window.outputText()));
         return 1;
     }

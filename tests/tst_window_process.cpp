@@ -2,7 +2,6 @@
 // mouse input. Run under tools/with-xvfb, which supplies DISPLAY.
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +68,13 @@ public:
         return {};
     }
 
+    // Asks the window to close, as a window manager's close button does, and
+    // waits for the program to end.
+    bool closeWindow()
+    {
+        return run(X_CLOSE_WINDOW, {window}) && process.waitForFinished(5000);
+    }
+
     // Waits until the window is shown and has the keyboard focus.
     bool ready()
     {
@@ -112,8 +118,7 @@ void TestWindowProcess::closingMidRunEndsAtOnce()
 
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(run(X_CLOSE_WINDOW, {probe.window}));
-    QVERIFY(probe.process.waitForFinished(5000));
+    QVERIFY(probe.closeWindow());
     QCOMPARE_LT(clock.elapsed(), 1000);
     QCOMPARE(probe.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(probe.process.exitCode(), 0);
@@ -151,8 +156,7 @@ void TestWindowProcess::keysAndMouse()
     // Esc while idle leaves the window open; closing it then ends the program.
     QVERIFY(xdotool({"key", "Escape"}));
     QVERIFY(!probe.process.waitForFinished(300));
-    QVERIFY(run(X_CLOSE_WINDOW, {probe.window}));
-    QVERIFY(probe.process.waitForFinished(5000));
+    QVERIFY(probe.closeWindow());
     const QByteArray errors = probe.process.readAllStandardError();
     QVERIFY2(probe.process.exitCode() == 0, errors.constData());
     QCOMPARE(errors, QByteArray());
