@@ -1,10 +1,8 @@
-// The search through its window interface, against the same per-candidate
-// arithmetic and formatting written inline with no interface at all.
+// The search through its window interface, against the bare divisor test
+// over the same candidates: the least any search over them can cost.
 #include "bench_common.h"
 #include "divisor_search.h"
 
-#include <array>
-#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -25,33 +23,21 @@ public:
     std::string output;
 };
 
-volatile float progressSink;
-volatile char textSink;
-
-void referenceRun(std::int32_t n)
+// The smallest divisor of n from 2 up to half of n, or 0: a 32-bit
+// remainder per candidate and nothing else, four candidates a round so the
+// divisions overlap and the loop costs one branch per round.
+[[gnu::noinline]] std::uint32_t smallestDivisor(std::uint32_t n)
 {
-    const double bound = n * 0.5;
-    std::array<char, 24> position{};
-    std::string percentageText;
-    double shown = -1;
-    bool isPrime = true;
-    for (std::int64_t i = 2; static_cast<double>(i) <= bound; ++i) {
-        const double percent = static_cast<double>(2 * i) / n * 100;
-        const double whole = trelvane::roundHalfEven(percent, 0);
-        if (whole != shown) {
-            shown = whole;
-            percentageText = std::to_string(static_cast<std::int64_t>(whole)) + "% done";
-        }
-        textSink = percentageText[0];
-        progressSink = static_cast<float>(trelvane::roundHalfEven(percent, 1));
-        std::to_chars(position.data(), position.data() + position.size(), 2 * i);
-        textSink = position[0];
-        if (n % i == 0) {
-            isPrime = false;
+    const std::uint32_t last = n / 2;
+    std::uint32_t i = 2;
+    for (; i + 3 <= last; i += 4) {
+        if ((n % i == 0) | (n % (i + 1) == 0) | (n % (i + 2) == 0) | (n % (i + 3) == 0))
             break;
-        }
     }
-    textSink = isPrime ? 'p' : 'n';
+    for (; i <= last; ++i)
+        if (n % i == 0)
+            return i;
+    return 0;
 }
 
 }  // namespace
@@ -62,17 +48,28 @@ int main()
     const std::string entry = std::to_string(primeNumber);
 
     IdleWindow window;
-    const double core = medianNanoseconds(repetitions, [&] {
+    const double search = medianNanoseconds(repetitions, [&] {
         trelvane::runDivisorSearch(primeNumber, entry, trelvane::Mode::Prime, window);
     });
     if (window.output != entry + " is prime.") {
         std::fprintf(stderr, "bench_search: unexpected output '%s'\n", window.output.c_str());
         return 1;
     }
-    const double reference = medianNanoseconds(repetitions, [] { referenceRun(primeNumber); });
+    std::uint32_t divisor = 1;
+    const double floor = medianNanoseconds(repetitions, [&] {
+        // Opaque to the compiler, so the loop is neither folded nor moved out of the timing.
+        std::uint32_t number = primeNumber;
+        asm volatile("" : "+r"(number));
+        divisor = smallestDivisor(number);
+        asm volatile("" : "+r"(divisor));
+    });
+    if (divisor != 0) {
+        std::fprintf(stderr, "bench_search: the floor loop found divisor %u\n", divisor);
+        return 1;
+    }
 
-    printFigure("core_ns_per_candidate", core / candidates);
-    printFigure("reference_ns_per_candidate", reference / candidates);
-    printFigure("core_vs_reference_ratio", core / reference);
+    printFigure("core_ns_per_candidate", search / candidates);
+    printFigure("floor_ns_per_candidate", floor / candidates);
+    printFigure("search_vs_floor_ratio", search / floor);
     return 0;
 }
