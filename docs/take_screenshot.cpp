@@ -1,5 +1,6 @@
 // Takes the README's picture of the window part of the way through a Factor
 // run. Usage: take_screenshot OUTPUT.png (run under X: see `make screenshot`).
+#include "event_gate.h"
 #include "frm_main.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ constexpr int number = 8648640;  // many divisors, and a run that takes a few se
 
 int main(int argc, char *argv[])
 {
+    EventGate::install();
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: take_screenshot OUTPUT.png\n");

@@ -78,8 +78,9 @@ void TestAccessibility::tabOrder()
 
 void TestAccessibility::progressDuringRun()
 {
-    // Factor on 12: candidate 1's events wait out a frame, so candidate 2's
-    // displays (33.3 %) are what the bar reports during its events.
+    // Factor on 12: candidate 1's events wait out a frame, so the frame in
+    // candidate 2's events shows its 33.3 %, which the bar still reports in
+    // candidate 3's events.
     WindowFixture f;
     QTest::keyClicks(f.txtInput, "12");
     double value = -1, maximum = -1;
@@ -88,9 +89,11 @@ void TestAccessibility::progressDuringRun()
         stopName = accessible(f.cmdStop)->text(QAccessible::Name);
         QTest::qSleep(40);
         QTimer::singleShot(0, [&] {
-            QAccessibleInterface *bar = accessible(f.ProgressBar1);
-            value = bar->valueInterface()->currentValue().toDouble();
-            maximum = bar->valueInterface()->maximumValue().toDouble();
+            QTimer::singleShot(0, [&] {
+                QAccessibleInterface *bar = accessible(f.ProgressBar1);
+                value = bar->valueInterface()->currentValue().toDouble();
+                maximum = bar->valueInterface()->maximumValue().toDouble();
+            });
         });
     });
     QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
@@ -124,5 +127,5 @@ void TestAccessibility::percentageChangesAtDisplayRate()
     QVERIFY(eventCounts.value(f.lblCurrent) <= elapsed / 16 + 3);
 }
 
-QTEST_MAIN(TestAccessibility)
+WINDOW_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

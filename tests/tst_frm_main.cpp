@@ -192,8 +192,9 @@ void TestFrmMain::stopMidRun()
 
 void TestFrmMain::displaysFollowTheRunAtFrameRate()
 {
-    // Factor on 12: candidate 1's events wait out a frame, so candidate 2's
-    // displays are pushed before its events are processed.
+    // Factor on 12: candidate 1's events wait out a frame, so the frame is
+    // due in candidate 2's events and shows candidate 2. Candidate 3's
+    // events still see it: its displays wait for the next frame.
     WindowFixture f;
     QTest::keyClicks(f.txtInput, "12");
     QString status, position;
@@ -203,10 +204,12 @@ void TestFrmMain::displaysFollowTheRunAtFrameRate()
         QCOMPARE(f.lblStatus->text(), "0% done");
         QTest::qSleep(40);
         QTimer::singleShot(0, [&] {
-            status = f.lblStatus->text();
-            progress = f.ProgressBar1->value();
-            position = f.lblCurrent->text();
-            outputShown = f.txtOutput->toPlainText();
+            QTimer::singleShot(0, [&] {
+                status = f.lblStatus->text();
+                progress = f.ProgressBar1->value();
+                position = f.lblCurrent->text();
+                outputShown = f.txtOutput->toPlainText();
+            });
         });
     });
     QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
@@ -255,5 +258,5 @@ void TestFrmMain::outputCanBeCopiedFromTheKeyboard()
     QCOMPARE(f.txtOutput->toPlainText(), "Factors of 4:\n1\n2\n");
 }
 
-QTEST_MAIN(TestFrmMain)
+WINDOW_TEST_MAIN(TestFrmMain)
 #include "tst_frm_main.moc"

@@ -140,5 +140,5 @@ void TestLayout::fits()
     QVERIFY(f.lblCurrent->geometry().bottom() < f.ProgressBar1->y());
 }
 
-QTEST_MAIN(TestLayout)
+WINDOW_TEST_MAIN(TestLayout)
 #include "tst_layout.moc"

@@ -143,5 +143,5 @@ void TestNumberEntry::textFromCodeIsChecked()
     QCOMPARE(entry.text(), "");
 }
 
-QTEST_MAIN(TestNumberEntry)
+WINDOW_TEST_MAIN(TestNumberEntry)
 #include "tst_number_entry.moc"

@@ -2,6 +2,7 @@
 // "running" when a run has started, "finished <output>" when the window is
 // idle again after it (CR LF written as "|"), and "prime-option X Y" with the
 // screen position of the Prime radio button once shown.
+#include "event_gate.h"
 #include "frm_main.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ void say(const QString &line)
 
 int main(int argc, char *argv[])
 {
+    EventGate::install();
     QApplication app(argc, argv);
     FrmMain window;
     const auto *cmdStop = window.findChild<QPushButton *>("cmdStop");

@@ -1,5 +1,6 @@
 #include "frm_main.h"
 
+#include "event_gate.h"
 #include "number_entry.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,6 +97,7 @@ FrmMain::FrmMain(QWidget *parent)
     , lblStatus(new QLabel(tr("Ready"), this))
     , lblCurrent(new QLabel(this))
     , ProgressBar1(new QProgressBar(this))
+    , frameTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(factorTitle);
@@ -157,6 +160,11 @@ FrmMain::FrmMain(QWidget *parent)
             cmdStop->click();
     });
 
+    // Precise, so a frame is never shorter than its interval.
+    frameTimer->setTimerType(Qt::PreciseTimer);
+    frameTimer->setInterval(frameMilliseconds);
+    connect(frameTimer, &QTimer::timeout, this, &FrmMain::pushRunDisplays);
+
     connect(cmdCompute, &QPushButton::clicked, this, &FrmMain::cmdCompute_Click);
     connect(cmdStop, &QPushButton::clicked, this, &FrmMain::cmdStop_Click);
     // Selecting a mode from code must act like the user's click; both toggle.
@@ -202,9 +210,11 @@ void FrmMain::cmdCompute_Click()
     optActionButtons[1]->setEnabled(false);
     cmdStop->setText(tr("&Stop"));
     setDisplays(QStringLiteral("0% done"), 0, QStringLiteral("0"));
-    frameClock.start();
+    frameTimer->start();
 
     trelvane::runDivisorSearch(*n, entry.toStdString(), mode, *this);
+
+    frameTimer->stop();
 
     restoreIdleState();
     if (focusBeforeRun)
@@ -248,7 +258,7 @@ bool FrmMain::isRunning() const
 
 void FrmMain::showPercentage(std::string_view text)
 {
-    runPercentage = text;
+    runPercentage.assign(text);
 }
 
 void FrmMain::showProgress(float value)
@@ -258,7 +268,7 @@ void FrmMain::showProgress(float value)
 
 void FrmMain::showPosition(std::string_view text)
 {
-    runPosition = text;
+    runPosition.assign(text);
 }
 
 std::string FrmMain::readOutput()
@@ -278,11 +288,7 @@ bool FrmMain::stopRequested()
 
 void FrmMain::processPendingEvents()
 {
-    if (frameClock.hasExpired(frameMilliseconds)) {
-        pushRunDisplays();
-        frameClock.restart();
-    }
-    QCoreApplication::processEvents();
+    EventGate::processPendingEvents();
 }
 
 void FrmMain::setProgressBar(float value)
@@ -303,7 +309,7 @@ void FrmMain::setDisplays(const QString &status, float progress, const QString &
 
 void FrmMain::pushRunDisplays()
 {
-    setDisplays(fromDisplayText(runPercentage), runProgress, fromDisplayText(runPosition));
+    setDisplays(fromDisplayText(runPercentage.view()), runProgress, fromDisplayText(runPosition.view()));
     pushOutput();
 }
 

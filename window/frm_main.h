@@ -2,10 +2,11 @@
 
 #include "divisor_search.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 class NumberEntry;
@@ -15,6 +16,25 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
+
+// A progress display's text as a run last showed it. A run shows one at
+// every candidate, so it is copied into place: the texts are short ("100%
+// done", ten digits at most) and a std::string would cost more than the
+// search's own work for that candidate.
+class DisplayText {
+public:
+    void assign(std::string_view text)
+    {
+        size = std::min(text.size(), chars.size());
+        std::memcpy(chars.data(), text.data(), size);
+    }
+    std::string_view view() const { return {chars.data(), size}; }
+
+private:
+    std::array<char, 16> chars{};
+    std::size_t size = 0;
+};
 
 // The program's only window. It starts a divisor search from the Compute
 // button (or Enter), stops it from the Stop button (or Esc), and shows the
@@ -73,13 +93,13 @@ private:
 
     bool stoprunning = false;
 
-    // A run's displays are kept here and pushed into the widgets at most once
-    // per display frame: painting after every candidate would cost far more
-    // than the search itself.
-    QElapsedTimer frameClock;
-    std::string runPercentage;
+    // A run's displays are kept here and pushed into the widgets once per
+    // display frame, when this timer fires: painting after every candidate
+    // would cost far more than the search itself.
+    QTimer *frameTimer;
+    DisplayText runPercentage;
     float runProgress = 0;
-    std::string runPosition;
+    DisplayText runPosition;
     std::string output;           // txtOutput's text as the run wrote it
     std::string shownOutput;      // the part of it the widget shows
 };

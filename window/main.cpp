@@ -1,9 +1,11 @@
+#include "event_gate.h"
 #include "frm_main.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    EventGate::install();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Factor Trelvane"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.trelvane.FactorTrelvane"));

@@ -1,0 +1,346 @@
+#include "event_gate.h"
+
+namespace EventGate::detail {
+// Stays raised for good where there is no gate.
+std::atomic<bool> eventsMayBePending{true};
+}  // namespace EventGate::detail
+
+#ifndef TRELVANE_EVENT_GATE
+
+void EventGate::install() {}
+
+bool EventGate::isActive()
+{
+    return false;
+}
+
+#else
+
+#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QList>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QtGui/private/qgenericunixeventdispatcher_p.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformintegration.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using EventGate::detail::eventsMayBePending;
+
+void raiseFlag()
+{
+    eventsMayBePending.store(true, std::memory_order_release);
+}
+
+// What the GUI thread's loop would wake for but nobody announces: the
+// moment its earliest timer is due, and its socket notifiers' descriptors.
+struct Watch {
+    std::optional<Clock::time_point> deadline;
+    std::vector<pollfd> descriptors;
+};
+
+// Raises the flag, from a thread of its own, when the watched deadline has
+// come or a watched descriptor is ready. It only watches: everything is
+// still handled by the GUI thread's own loop.
+class Watcher {
+public:
+    Watcher() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), thread([this] { run(); }) {}
+
+    ~Watcher()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            quit = true;
+        }
+        wake();
+        thread.join();
+        close(wakeFd);
+    }
+
+    // Passes after which nothing changed leave the watcher asleep. The
+    // deadline, recomputed from whole milliseconds, moves within one of
+    // them; an earlier one kept only makes for an extra pass.
+    void set(Watch next)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            const bool sameDeadline = next.deadline
+                ? watch.deadline && *watch.deadline <= *next.deadline
+                      && *next.deadline - *watch.deadline < std::chrono::milliseconds(1)
+                : !watch.deadline;
+            const bool sameDescriptors = std::equal(
+                next.descriptors.begin(), next.descriptors.end(), watch.descriptors.begin(), watch.descriptors.end(),
+                [](const pollfd &a, const pollfd &b) { return a.fd == b.fd && a.events == b.events; });
+            if (sameDeadline && sameDescriptors)
+                return;
+            watch = std::move(next);
+            ++generation;
+        }
+        wake();
+    }
+
+private:
+    void wake()
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = write(wakeFd, &one, sizeof one);
+    }
+
+    void run()
+    {
+        std::vector<pollfd> polled;
+        for (;;) {
+            std::optional<Clock::time_point> deadline;
+            std::uint64_t seen;
+            polled.assign(1, pollfd{wakeFd, POLLIN, 0});
+            {
+                const std::lock_guard lock(mutex);
+                if (quit)
+                    return;
+                deadline = watch.deadline;
+                polled.insert(polled.end(), watch.descriptors.begin(), watch.descriptors.end());
+                seen = generation;
+            }
+
+            timespec timeout{};
+            if (deadline) {
+                const auto left = std::max(*deadline - Clock::now(), Clock::duration::zero());
+                const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+                timeout.tv_sec = seconds.count();
+                timeout.tv_nsec = std::chrono::nanoseconds(left - seconds).count();
+            }
+            if (ppoll(polled.data(), polled.size(), deadline ? &timeout : nullptr, nullptr) < 0 && errno != EINTR)
+                return;
+
+            if (polled.front().revents) {
+                std::uint64_t count;
+                [[maybe_unused]] const auto read = ::read(wakeFd, &count, sizeof count);
+                continue;  // a new watch
+            }
+            bool descriptorReady = false;
+            for (auto it = polled.begin() + 1; it != polled.end(); ++it)
+                descriptorReady = descriptorReady || it->revents != 0;
+            const bool due = deadline && Clock::now() >= *deadline;
+            if (!descriptorReady && !due)
+                continue;
+
+            raiseFlag();
+            // A ready descriptor stays ready and a due timer stays due until
+            // the GUI thread's loop has passed and set a new watch.
+            const std::lock_guard lock(mutex);
+            if (generation == seen) {
+                if (due)
+                    watch.deadline.reset();
+                if (descriptorReady)
+                    watch.descriptors.clear();
+            }
+        }
+    }
+
+    std::mutex mutex;
+    Watch watch;
+    std::uint64_t generation = 0;
+    bool quit = false;
+    const int wakeFd;
+    std::thread thread;
+};
+
+bool knownPlatform(const QString &name)
+{
+    // Platforms whose input arrives through a reader thread or the window
+    // system interface, both of which wake the dispatcher.
+    return name == QLatin1String("xcb") || name == QLatin1String("offscreen") || name == QLatin1String("minimal")
+           || name.startsWith(QLatin1String("wayland"));
+}
+
+short pollEvents(QSocketNotifier::Type type)
+{
+    switch (type) {
+    case QSocketNotifier::Read:
+        return POLLIN;
+    case QSocketNotifier::Write:
+        return POLLOUT;
+    case QSocketNotifier::Exception:
+        return POLLPRI;
+    }
+    return POLLIN;
+}
+
+// The GUI thread's event dispatcher: the platform's own, created on first
+// use, with every call passed on to it. On the way it lowers the flag before
+// a whole pass and raises it on every wake-up, and keeps the watcher told
+// about the thread's timers and socket notifiers.
+class GateDispatcher final : public QAbstractEventDispatcher {
+public:
+    bool isActive() { return platform() && active; }
+
+    bool processEvents(QEventLoop::ProcessEventsFlags flags) override
+    {
+        QAbstractEventDispatcher *dispatcher = platform();
+        // A pass that leaves some kinds of event out leaves the flag raised.
+        const bool whole = active
+                           && !(flags & (QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
+                                         | QEventLoop::X11ExcludeTimers));
+        // Lowered before the pass, so a wake-up during it is not lost.
+        if (whole)
+            eventsMayBePending.exchange(false, std::memory_order_acq_rel);
+        const bool handled = dispatcher->processEvents(flags);
+        if (whole) {
+            rewatch();
+            // Wayland sends what the pass painted when the loop is about to
+            // block; a run goes back to its search instead, so say so here.
+            if (!(flags & QEventLoop::WaitForMoreEvents))
+                emit aboutToBlock();
+        }
+        return handled;
+    }
+
+    void registerSocketNotifier(QSocketNotifier *notifier) override
+    {
+        platform()->registerSocketNotifier(notifier);
+        notifiers.append(notifier);
+        rewatch();
+    }
+
+    void unregisterSocketNotifier(QSocketNotifier *notifier) override
+    {
+        platform()->unregisterSocketNotifier(notifier);
+        notifiers.removeOne(notifier);
+        rewatch();
+    }
+
+    void registerTimer(int timerId, qint64 interval, Qt::TimerType timerType, QObject *object) override
+    {
+        platform()->registerTimer(timerId, interval, timerType, object);
+        timers.append({timerId, object});
+        rewatch();
+    }
+
+    bool unregisterTimer(int timerId) override
+    {
+        timers.removeIf([timerId](const Timer &timer) { return timer.id == timerId; });
+        return platform()->unregisterTimer(timerId);
+    }
+
+    bool unregisterTimers(QObject *object) override
+    {
+        timers.removeIf([object](const Timer &timer) { return timer.object == object; });
+        return platform()->unregisterTimers(object);
+    }
+
+    QList<TimerInfo> registeredTimers(QObject *object) const override
+    {
+        return dispatcher ? dispatcher->registeredTimers(object) : QList<TimerInfo>();
+    }
+
+    int remainingTime(int timerId) override { return platform()->remainingTime(timerId); }
+
+    // Passed on first, so that the pass the flag sets off finds what woke
+    // it. The platform announces its screens while it is being made, before
+    // its dispatcher can be: that dispatcher wakes once when it is made.
+    void wakeUp() override
+    {
+        if (dispatcher || QGuiApplicationPrivate::platformIntegration())
+            platform()->wakeUp();
+        raiseFlag();
+    }
+
+    void interrupt() override
+    {
+        if (dispatcher || QGuiApplicationPrivate::platformIntegration())
+            platform()->interrupt();
+        raiseFlag();
+    }
+
+    void startingUp() override { platform()->startingUp(); }
+    void closingDown() override { platform()->closingDown(); }
+
+private:
+    struct Timer {
+        int id;
+        QObject *object;
+    };
+
+    // The platform's dispatcher, made once the platform integration exists;
+    // Qt's generic one where the platform makes none.
+    QAbstractEventDispatcher *platform()
+    {
+        if (dispatcher)
+            return dispatcher;
+        if (QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration())
+            dispatcher = integration->createEventDispatcher();
+        active = dispatcher && knownPlatform(QGuiApplication::platformName());
+        if (!dispatcher)
+            dispatcher = QtGenericUnixDispatcher::createUnixEventDispatcher();
+        dispatcher->setParent(this);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &QAbstractEventDispatcher::aboutToBlock);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &QAbstractEventDispatcher::awake);
+        dispatcher->wakeUp();
+        return dispatcher;
+    }
+
+    // Tells the watcher when the earliest timer is due and which
+    // descriptors to watch. remainingTime() rounds up to whole
+    // milliseconds, so the deadline is at most a millisecond late; taking
+    // off a tenth leaves room for the watcher's own wake-up.
+    void rewatch()
+    {
+        if (!active)
+            return;
+        int earliest = -1;
+        for (const Timer &timer : std::as_const(timers)) {
+            const int left = dispatcher->remainingTime(timer.id);
+            if (left >= 0 && (earliest < 0 || left < earliest))
+                earliest = left;
+        }
+        Watch next;
+        if (earliest == 0)
+            raiseFlag();  // due now: the next pass handles it
+        else if (earliest > 0)
+            next.deadline = Clock::now() + std::chrono::milliseconds(earliest) - std::chrono::microseconds(100);
+        for (const QSocketNotifier *notifier : std::as_const(notifiers))
+            next.descriptors.push_back({int(notifier->socket()), pollEvents(notifier->type()), 0});
+        watcher.set(std::move(next));
+    }
+
+    QAbstractEventDispatcher *dispatcher = nullptr;
+    bool active = false;
+    QList<Timer> timers;
+    QList<QSocketNotifier *> notifiers;
+    Watcher watcher;
+};
+
+QPointer<GateDispatcher> gate;
+
+}  // namespace
+
+void EventGate::install()
+{
+    Q_ASSERT(!QCoreApplication::instance());
+    if (gate)
+        return;
+    gate = new GateDispatcher;
+    QCoreApplication::setEventDispatcher(gate);
+}
+
+bool EventGate::isActive()
+{
+    return gate && gate->isActive();
+}
+
+#endif

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QCoreApplication>
+
+#include <atomic>
+
+// A run processes the GUI thread's events after every candidate, and almost
+// always there are none: a pass of the event loop costs far more than a
+// candidate. The gate knows when something may be queued for this thread
+// (a posted event, input read by the platform, a timer that is due, a
+// socket notifier's descriptor that is ready) and lets the pass happen only
+// then. Everything queued before a candidate's turn is still handled in it.
+namespace EventGate {
+
+// Puts the gate in front of the platform's event dispatcher. Call once,
+// before QApplication is constructed.
+void install();
+
+// Whether the gate decides when events are processed. Where it could not be
+// installed (a build without Qt's private headers, a platform it does not
+// know), every call of processPendingEvents() processes events.
+bool isActive();
+
+namespace detail {
+extern std::atomic<bool> eventsMayBePending;
+}
+
+// Handles every event queued for this thread, as
+// QCoreApplication::processEvents() does, and costs a load when nothing is.
+inline void processPendingEvents()
+{
+    if (detail::eventsMayBePending.load(std::memory_order_relaxed))
+        QCoreApplication::processEvents();
+}
+
+}  // namespace EventGate
