@@ -1,0 +1,190 @@
+// The event gate during a run: what is queued for the GUI thread, from
+// whatever source, is still handled within a candidate or two.
+#include "divisor_search.h"
+#include "event_gate.h"
+#include "window_fixture.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A run on the largest nine-digit prime, whose events go through the gate as
+// the window's do. It counts the candidates whose events were processed and
+// stops when asked, or after ten seconds whatever happens.
+class GatedRun : public trelvane::WindowOps {
+public:
+    std::atomic<long> candidate{0};  // the step whose events are being processed
+    std::atomic<bool> stop{false};
+
+    void start()
+    {
+        std::thread watchdog([this] {
+            const auto giveUp = Clock::now() + std::chrono::seconds(10);
+            while (!stop.load() && Clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            stop.store(true);
+        });
+        trelvane::runDivisorSearch(999999937, "999999937", trelvane::Mode::Prime, *this);
+        watchdog.join();
+    }
+
+    void showPercentage(std::string_view) override {}
+    void showProgress(float) override {}
+    void showPosition(std::string_view) override {}
+    std::string readOutput() override { return {}; }
+    void writeOutput(std::string_view) override {}
+    bool stopRequested() override { return stop.load(std::memory_order_relaxed); }
+    void processPendingEvents() override
+    {
+        candidate.store(++steps, std::memory_order_relaxed);
+        EventGate::processPendingEvents();
+    }
+
+private:
+    long steps = 0;
+};
+
+class Posted : public QEvent {
+public:
+    Posted() : QEvent(QEvent::User) {}
+};
+
+// Calls `handle` for every event posted to it.
+class Receiver : public QObject {
+public:
+    std::function<void()> handle;
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        handle();
+        return true;
+    }
+};
+
+}  // namespace
+
+class TestEventGate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void isActive();
+    void eventPostedFromAnotherThread();
+    void zeroTimerQueuedDuringEvents();
+    void timerKeepsItsInterval();
+    void socketNotifierFires();
+};
+
+void TestEventGate::isActive()
+{
+    // The suite runs on a platform the gate knows; otherwise the tests
+    // below would pass without it.
+    QVERIFY(EventGate::isActive());
+}
+
+void TestEventGate::eventPostedFromAnotherThread()
+{
+    GatedRun run;
+    Receiver receiver;
+    long handledAt = -1;
+    receiver.handle = [&] {
+        handledAt = run.candidate.load();
+        run.stop = true;
+    };
+    std::atomic<long> postedAt{-1};
+    std::thread poster([&] {
+        while (run.candidate.load() < 100000 && !run.stop.load())
+            std::this_thread::yield();
+        QCoreApplication::postEvent(&receiver, new Posted);
+        postedAt = run.candidate.load();
+    });
+    run.start();
+    poster.join();
+
+    QVERIFY2(handledAt > 0, "the posted event was not handled during the run");
+    QVERIFY2(handledAt <= postedAt + 2,
+             qPrintable(QString("posted at %1, handled at %2").arg(postedAt.load()).arg(handledAt)));
+}
+
+void TestEventGate::zeroTimerQueuedDuringEvents()
+{
+    GatedRun run;
+    long queuedAt = -1, handledAt = -1;
+    QTimer::singleShot(0, [&] {
+        queuedAt = run.candidate.load();
+        QTimer::singleShot(0, [&] {
+            handledAt = run.candidate.load();
+            run.stop = true;
+        });
+    });
+    run.start();
+
+    QVERIFY(queuedAt > 0);
+    QCOMPARE(handledAt, queuedAt + 1);
+}
+
+void TestEventGate::timerKeepsItsInterval()
+{
+    GatedRun run;
+    std::vector<double> firedAt;
+    QTimer timer;
+    timer.setInterval(16);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        firedAt.push_back(std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count());
+        if (firedAt.size() == 41)
+            run.stop = true;
+    });
+    timer.start();
+    run.start();
+
+    QCOMPARE(firedAt.size(), 41u);
+    std::vector<double> intervals;
+    for (std::size_t k = 1; k < firedAt.size(); ++k)
+        intervals.push_back(firedAt[k] - firedAt[k - 1]);
+    std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2, intervals.end());
+    const double median = intervals[intervals.size() / 2];
+    QVERIFY2(median >= 14 && median <= 20, qPrintable(QString("median interval %1 ms").arg(median)));
+}
+
+void TestEventGate::socketNotifierFires()
+{
+    int pipeEnds[2];
+    QCOMPARE(pipe(pipeEnds), 0);
+    GatedRun run;
+    QSocketNotifier notifier(pipeEnds[0], QSocketNotifier::Read);
+    std::atomic<Clock::time_point> writtenAt{};
+    double latencyMs = -1;
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        latencyMs = std::chrono::duration<double, std::milli>(Clock::now() - writtenAt.load()).count();
+        char byte;
+        QCOMPARE(read(pipeEnds[0], &byte, 1), 1);
+        run.stop = true;
+    });
+    std::thread writer([&] {
+        while (run.candidate.load() < 100000 && !run.stop.load())
+            std::this_thread::yield();
+        writtenAt = Clock::now();
+        QCOMPARE(write(pipeEnds[1], "x", 1), 1);
+    });
+    run.start();
+    writer.join();
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+
+    QVERIFY2(latencyMs >= 0, "the notifier did not fire during the run");
+    // A millisecond is the aim; the margin is for a loaded machine.
+    QVERIFY2(latencyMs < 20, qPrintable(QString("fired %1 ms after the write").arg(latencyMs)));
+}
+
+WINDOW_TEST_MAIN(TestEventGate)
+#include "tst_event_gate.moc"
