@@ -1,8 +1,7 @@
 // The window in a real process on a real X server, driven by real key and
 // mouse input. Run under tools/with-xvfb, which supplies DISPLAY.
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "probe_process.h"
+
 #include <QTest>
 
 namespace {
@@ -27,46 +26,12 @@ bool xdotool(const QStringList &arguments)
     return run("xdotool", arguments);
 }
 
-class Probe {
+class Probe : public ProbeProcess {
 public:
-    QProcess process;
     QString window;
     QPoint primeOption;
 
-    Probe()
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
-        process.setProcessEnvironment(environment);
-        process.start(WINDOW_PROBE, {});
-    }
-
-    ~Probe()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-
-    // Waits for a line of the probe's stdout that starts with `prefix`.
-    QString waitForLine(const QString &prefix, int milliseconds = 10000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < milliseconds) {
-            while (process.canReadLine()) {
-                const QString line = QString::fromLocal8Bit(process.readLine()).chopped(1);
-                if (line.startsWith(prefix))
-                    return line;
-            }
-            if (process.state() == QProcess::NotRunning)
-                break;
-            process.waitForReadyRead(100);
-        }
-        return {};
-    }
+    Probe() : ProbeProcess("xcb") {}
 
     // Asks the window to close, as a window manager's close button does, and
     // waits for the program to end.
@@ -93,9 +58,6 @@ public:
         window = windows.front();
         return xdotool({"windowfocus", "--sync", window});
     }
-
-private:
-    QTemporaryDir runtimeDir;  // made private to its owner, as the runtime directory must be
 };
 
 }  // namespace
@@ -144,8 +106,12 @@ void TestWindowProcess::keysAndMouse()
                      QString::number(probe.primeOption.y()), "click", "1"}));
     QVERIFY(xdotool({"key", "alt+p"}));
     QCOMPARE(probe.waitForLine("running"), "running");
+    // The run on the largest nine-digit prime takes seconds; Esc ends it at once.
+    QElapsedTimer sinceEscape;
+    sinceEscape.start();
     QVERIFY(xdotool({"key", "Escape"}));
     QCOMPARE(probe.waitForLine("finished"), "finished Aborted!");
+    QCOMPARE_LT(sinceEscape.elapsed(), 200);
 
     // Back in Factor mode: Alt+F starts, Alt+S stops.
     QVERIFY(xdotool({"key", "alt+f"}));

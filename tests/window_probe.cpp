@@ -2,15 +2,29 @@
 // "running" when a run has started, "finished <output>" when the window is
 // idle again after it (CR LF written as "|"), and "prime-option X Y" with the
 // screen position of the Prime radio button once shown.
+//
+// It also takes commands on stdin, one a line, for platforms where nothing
+// outside can type or click (a headless Wayland compositor has no input
+// device). They arrive through a socket notifier while a run is going, and
+// are delivered as the platform delivers input:
+//   type DIGITS   keys typed into the entry box
+//   key NAME      Return or Escape, pressed and released in the window
+//   click NAME    a click on the control with that object name, if shown
+//   close         the compositor's request to close the window
 #include "event_gate.h"
 #include "frm_main.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSocketNotifier>
+#include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +32,33 @@ void say(const QString &line)
 {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
+}
+
+void pressKey(QWindow *window, int key)
+{
+    QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
+    QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier);
+}
+
+void obey(FrmMain &window, const QString &command)
+{
+    const QString argument = command.section(' ', 1);
+    if (command.startsWith("type ")) {
+        QTest::keyClicks(window.findChild<QWidget *>("txtInput"), argument);
+    } else if (command == "key Return") {
+        pressKey(window.windowHandle(), Qt::Key_Return);
+    } else if (command == "key Escape") {
+        pressKey(window.windowHandle(), Qt::Key_Escape);
+    } else if (command.startsWith("click ")) {
+        // Only what can be seen can be clicked.
+        auto *control = window.findChild<QWidget *>(argument);
+        if (control && control->isVisible())
+            QTest::mouseClick(control, Qt::LeftButton);
+    } else if (command == "close") {
+        QWindowSystemInterface::handleCloseEvent(window.windowHandle());
+    } else {
+        say("unknown command " + command);
+    }
 }
 
 }  // namespace
@@ -43,8 +84,26 @@ int main(int argc, char *argv[])
     });
     poll.start(5);
 
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray received;
+    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
+        char chunk[256];
+        const ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (count <= 0) {
+            commands.setEnabled(false);  // end of input
+            return;
+        }
+        received.append(chunk, count);
+        for (qsizetype end; (end = received.indexOf('\n')) >= 0; received.remove(0, end + 1))
+            obey(window, QString::fromUtf8(received.left(end)).trimmed());
+    });
+
     window.show();
     QTimer::singleShot(0, [&] {
+        // Where no window manager or compositor gives the window the
+        // keyboard, it takes it as a focused window would get it.
+        if (QGuiApplication::platformName().startsWith("wayland"))
+            QWindowSystemInterface::handleWindowActivated(window.windowHandle());
         const QPoint centre = primeOption->mapToGlobal(primeOption->rect().center());
         say(QStringLiteral("prime-option %1 %2").arg(centre.x()).arg(centre.y()));
     });

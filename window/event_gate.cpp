@@ -251,19 +251,19 @@ public:
     int remainingTime(int timerId) override { return platform()->remainingTime(timerId); }
 
     // Passed on first, so that the pass the flag sets off finds what woke
-    // it. The platform announces its screens while it is being made, before
-    // its dispatcher can be: that dispatcher wakes once when it is made.
+    // it. These come from any thread, so they never make the platform's
+    // dispatcher: one woken before it exists wakes it when it is made.
     void wakeUp() override
     {
-        if (dispatcher || QGuiApplicationPrivate::platformIntegration())
-            platform()->wakeUp();
+        if (QAbstractEventDispatcher *made = madeDispatcher.load())
+            made->wakeUp();
         raiseFlag();
     }
 
     void interrupt() override
     {
-        if (dispatcher || QGuiApplicationPrivate::platformIntegration())
-            platform()->interrupt();
+        if (QAbstractEventDispatcher *made = madeDispatcher.load())
+            made->interrupt();
         raiseFlag();
     }
 
@@ -276,8 +276,9 @@ private:
         QObject *object;
     };
 
-    // The platform's dispatcher, made once the platform integration exists;
-    // Qt's generic one where the platform makes none.
+    // The platform's dispatcher, made on the GUI thread's first call once the
+    // platform integration exists; Qt's generic one where the platform makes
+    // none.
     QAbstractEventDispatcher *platform()
     {
         if (dispatcher)
@@ -290,6 +291,7 @@ private:
         dispatcher->setParent(this);
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &QAbstractEventDispatcher::aboutToBlock);
         connect(dispatcher, &QAbstractEventDispatcher::awake, this, &QAbstractEventDispatcher::awake);
+        madeDispatcher.store(dispatcher);
         dispatcher->wakeUp();
         return dispatcher;
     }
@@ -318,7 +320,8 @@ private:
         watcher.set(std::move(next));
     }
 
-    QAbstractEventDispatcher *dispatcher = nullptr;
+    QAbstractEventDispatcher *dispatcher = nullptr;  // used on the GUI thread
+    std::atomic<QAbstractEventDispatcher *> madeDispatcher{nullptr};  // the same, for any thread
     bool active = false;
     QList<Timer> timers;
     QList<QSocketNotifier *> notifiers;

@@ -1,0 +1,65 @@
+// The window in a real process on a private headless Wayland compositor.
+// Run under tools/with-weston. The compositor has no input device, so the
+// probe delivers keys and clicks itself, as the platform would (see
+// window_probe.cpp).
+#include "probe_process.h"
+
+#include <QTest>
+
+class TestWaylandProcess : public QObject {
+    Q_OBJECT
+
+private slots:
+    void runCompletes();
+    void stopFromKeyboardAndButton();
+    void closingMidRunEndsAtOnce();
+};
+
+void TestWaylandProcess::runCompletes()
+{
+    ProbeProcess probe("wayland");
+    QVERIFY(!probe.waitForLine("prime-option").isEmpty());
+    probe.send("type 12");
+    probe.send("key Return");
+    QCOMPARE(probe.waitForLine("finished"), "finished Factors of 12:|1|2|3|4|6|");
+}
+
+void TestWaylandProcess::stopFromKeyboardAndButton()
+{
+    ProbeProcess probe("wayland");
+    QVERIFY(!probe.waitForLine("prime-option").isEmpty());
+    probe.send("type 999999937");
+    probe.send("click optAction1");
+    probe.send("key Return");
+    QCOMPARE(probe.waitForLine("running"), "running");
+    probe.send("key Escape");
+    QCOMPARE(probe.waitForLine("finished"), "finished Aborted!");
+
+    // Back in Factor mode.
+    probe.send("key Return");
+    QCOMPARE(probe.waitForLine("running"), "running");
+    probe.send("click cmdStop");
+    QCOMPARE(probe.waitForLine("finished"), "finished Factors of 999999937:|1|Aborted!");
+}
+
+void TestWaylandProcess::closingMidRunEndsAtOnce()
+{
+    ProbeProcess probe("wayland");
+    QVERIFY(!probe.waitForLine("prime-option").isEmpty());
+    probe.send("type 999999937");
+    probe.send("key Return");
+    QCOMPARE(probe.waitForLine("running"), "running");
+
+    QElapsedTimer clock;
+    clock.start();
+    probe.send("close");
+    QVERIFY(probe.process.waitForFinished(1000));
+    QCOMPARE_LT(clock.elapsed(), 1000);
+    QCOMPARE(probe.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.process.exitCode(), 0);
+    // The run did not return into the window: nothing was restored or written.
+    QCOMPARE(probe.process.readAllStandardOutput(), QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestWaylandProcess)
+#include "tst_wayland_process.moc"
