@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
-#include <QElapsedTimer>
 #include <QTimer>
 
 namespace {
@@ -10,13 +9,6 @@ namespace {
 QAccessibleInterface *accessible(QWidget *widget)
 {
     return QAccessible::queryAccessibleInterface(widget);
-}
-
-// Counts the accessibility events each object raises.
-QHash<QObject *, int> eventCounts;
-void countEvent(QAccessibleEvent *event)
-{
-    ++eventCounts[event->object()];
 }
 
 }  // namespace
@@ -31,7 +23,6 @@ private slots:
     void namesAndRoles();
     void tabOrder();
     void progressDuringRun();
-    void percentageChangesAtDisplayRate();
 };
 
 void TestAccessibility::namesAndRoles_data()
@@ -101,30 +92,6 @@ void TestAccessibility::progressDuringRun()
     QCOMPARE(stopName, "Stop");
     // Screen readers speak the value as a share of the maximum.
     QCOMPARE(value / maximum, 0.333);
-}
-
-void TestAccessibility::percentageChangesAtDisplayRate()
-{
-    WindowFixture f;
-    QAccessible::setActive(true);
-    QAccessible::installUpdateHandler(countEvent);
-    eventCounts.clear();
-
-    QTest::keyClicks(f.txtInput, "999983");  // a prime: 499990 candidates
-    QTest::mouseClick(f.primeOption, Qt::LeftButton);
-    QElapsedTimer clock;
-    clock.start();
-    QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
-    const qint64 elapsed = clock.elapsed();
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::setActive(false);
-
-    QCOMPARE(f.window.outputText(), "999983 is prime.");
-    // One change a frame while running, plus the texts set at the start and the end.
-    const int changes = eventCounts.value(f.lblStatus);
-    QVERIFY2(changes <= elapsed / 16 + 3,
-             qPrintable(QString("%1 changes in %2 ms").arg(changes).arg(elapsed)));
-    QVERIFY(eventCounts.value(f.lblCurrent) <= elapsed / 16 + 3);
 }
 
 WINDOW_TEST_MAIN(TestAccessibility)

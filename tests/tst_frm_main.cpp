@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -11,6 +12,21 @@ namespace {
 
 enum class Start { Click, Enter };
 enum class StopBy { Click, Escape, ClickTwice };
+
+// Counts the paint events of the widgets it filters.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QHash<QObject *, int> &counts) : counts(counts) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++counts[watched];
+        return false;
+    }
+
+private:
+    QHash<QObject *, int> &counts;
+};
 
 }  // namespace
 
@@ -28,6 +44,7 @@ private slots:
     void stopMidRun_data();
     void stopMidRun();
     void displaysFollowTheRunAtFrameRate();
+    void displaysRepaintAtFrameRate();
     void idleKeysChangeNothing();
     void outputCanBeCopiedFromTheKeyboard();
 
@@ -219,6 +236,34 @@ void TestFrmMain::displaysFollowTheRunAtFrameRate()
     QCOMPARE(position, "4");
     QCOMPARE(outputShown, "Factors of 12:\n1\n2\n");
     verifyIdle(f);
+}
+
+void TestFrmMain::displaysRepaintAtFrameRate()
+{
+    WindowFixture f;
+    QHash<QObject *, int> paints;
+    PaintCounter counter(paints);
+    f.lblStatus->installEventFilter(&counter);
+    f.lblCurrent->installEventFilter(&counter);
+
+    // The largest nine-digit prime, stopped after 600 ms.
+    QTest::keyClicks(f.txtInput, "999999937");
+    QTest::mouseClick(f.primeOption, Qt::LeftButton);
+    QTimer::singleShot(600, f.cmdStop, &QPushButton::click);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
+    const qint64 elapsed = clock.elapsed();
+
+    QCOMPARE(f.window.outputText(), "Aborted!");
+    const int status = paints.value(f.lblStatus), position = paints.value(f.lblCurrent);
+    const QString counts = QString("status painted %1 and position %2 times in %3 ms").arg(status).arg(position).arg(elapsed);
+    // At most once a frame while running, plus the start and the end.
+    QVERIFY2(status <= elapsed / 16 + 3, qPrintable(counts));
+    QVERIFY2(position <= elapsed / 16 + 3, qPrintable(counts));
+    // The position, which changes at every candidate, moves at least every
+    // 50 ms. (The percentage moves only as fast as the run does.)
+    QVERIFY2(position >= elapsed / 50, qPrintable(counts));
 }
 
 void TestFrmMain::idleKeysChangeNothing()
