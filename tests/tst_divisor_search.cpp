@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <cstdint>
+#include <string>
+
 using trelvane::Mode;
 using trelvane::runDivisorSearch;
 
@@ -30,6 +33,88 @@ bool isPrimeByTrialDivision(int n)
     return true;
 }
 
+
+// What a candidate's displays must be, straight from their definitions.
+struct Expected {
+    std::string percentage;
+    float progress;
+    std::string position;
+};
+
+Expected expectedAt(std::int64_t i, std::int32_t n)
+{
+    const double percent = static_cast<double>(2 * i) / n * 100;
+    return {std::to_string(static_cast<std::int64_t>(trelvane::roundHalfEven(percent, 0))) + "% done",
+            static_cast<float>(trelvane::roundHalfEven(percent, 1)), std::to_string(2 * i)};
+}
+
+// A window that checks each candidate's displays against expectedAt(): all
+// of them, or every `sampleEvery`-th plus both ends of every stretch over
+// which the percentage and progress stay the same. Those two rounded values
+// never fall as the candidate rises, so a stretch that agrees at both ends
+// agrees all through.
+class CheckingWindow : public trelvane::WindowOps {
+public:
+    CheckingWindow(std::int32_t n, std::int64_t first, std::int64_t sampleEvery)
+        : n(n), candidate(first - 1), sampleEvery(sampleEvery) {}
+
+    std::string failure;  // the first candidate that differed, described
+    std::int64_t shown = 0;
+
+    void showPercentage(std::string_view text) override
+    {
+        ++candidate;
+        previous = current;
+        changed = text != current.percentage;
+        if (changed)
+            current.percentage = text;
+    }
+    void showProgress(float value) override
+    {
+        if (value != current.progress) {
+            changed = true;
+            current.progress = value;
+        }
+    }
+    void showPosition(std::string_view text) override
+    {
+        ++shown;
+        if (!changed && candidate % sampleEvery != 0)
+            return;
+        current.position = text;
+        check(candidate, current);
+        if (changed && shown > 1) {
+            previous.position = std::to_string(2 * (candidate - 1));  // not kept between samples
+            check(candidate - 1, previous);
+        }
+    }
+    std::string readOutput() override { return output; }
+    void writeOutput(std::string_view text) override { output = text; }
+    bool stopRequested() override { return false; }
+    void processPendingEvents() override {}
+
+private:
+    void check(std::int64_t i, const Expected &seen)
+    {
+        const Expected wanted = expectedAt(i, n);
+        if (failure.empty()
+            && (seen.percentage != wanted.percentage || seen.progress != wanted.progress
+                || seen.position != wanted.position)) {
+            failure = "candidate " + std::to_string(i) + " showed " + seen.percentage + " / "
+                      + std::to_string(seen.progress) + " / " + seen.position + ", not " + wanted.percentage
+                      + " / " + std::to_string(wanted.progress) + " / " + wanted.position;
+        }
+    }
+
+    const std::int32_t n;
+    std::int64_t candidate;
+    const std::int64_t sampleEvery;
+    Expected current{{}, -1, {}};
+    Expected previous{{}, -1, {}};
+    bool changed = false;
+    std::string output;
+};
+
 }  // namespace
 
 class TestDivisorSearch : public QObject {
@@ -44,6 +129,8 @@ private slots:
     void stop_data();
     void stop();
     void agreesWithTrialDivision();
+    void displaysMatchTheFormula_data();
+    void displaysMatchTheFormula();
     void roundHalfEven_data();
     void roundHalfEven();
 };
@@ -215,6 +302,39 @@ void TestDivisorSearch::agreesWithTrialDivision()
         const QString verdict = entry + (isPrimeByTrialDivision(n) ? " is prime." : " is not prime.");
         QCOMPARE(q(run(n, entry, Mode::Prime).output), verdict);
     }
+}
+
+void TestDivisorSearch::displaysMatchTheFormula_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<qint64>("sampleEvery");
+
+    // Multiples of 8, 16, 200 and 2000 land on ties of the rounding.
+    QTest::newRow("8 * 12497") << 8 * 12497 << Mode::Factor << qint64(1);
+    QTest::newRow("16 * 62501") << 16 * 62501 << Mode::Factor << qint64(1);
+    QTest::newRow("200 * 4999") << 200 * 4999 << Mode::Factor << qint64(1);
+    QTest::newRow("2000 * 999") << 2000 * 999 << Mode::Factor << qint64(1);
+    QTest::newRow("odd 1234567") << 1234567 << Mode::Factor << qint64(1);
+    QTest::newRow("prime 999983, prime mode") << 999983 << Mode::Prime << qint64(1);
+    QTest::newRow("prime 1000003") << 1000003 << Mode::Factor << qint64(1);
+    QTest::newRow("small 13") << 13 << Mode::Factor << qint64(1);
+    // Near the largest nine-digit number: half a billion candidates, sampled.
+    QTest::newRow("99999936, a multiple of 16") << 99999936 << Mode::Factor << qint64(9973);
+    QTest::newRow("largest nine-digit prime, prime mode") << 999999937 << Mode::Prime << qint64(99991);
+}
+
+void TestDivisorSearch::displaysMatchTheFormula()
+{
+    QFETCH(int, n);
+    QFETCH(Mode, mode);
+    QFETCH(qint64, sampleEvery);
+
+    const std::int64_t first = mode == Mode::Factor ? 1 : 2;
+    CheckingWindow window(n, first, sampleEvery);
+    runDivisorSearch(n, std::to_string(n), mode, window);
+    QVERIFY2(window.failure.empty(), window.failure.c_str());
+    QCOMPARE(window.shown, n / 2 - first + 1);
 }
 
 void TestDivisorSearch::roundHalfEven_data()
