@@ -17,8 +17,8 @@ test: install-deps-test build
 bench: install-deps-bench build
 	$(BUILD)/bench/bench_search
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_window
-	if [ -n "$$DISPLAY" ]; then QT_QPA_PLATFORM=xcb $(BUILD)/bench/bench_window; \
-	else QT_QPA_PLATFORM=xcb tools/with-xvfb $(BUILD)/bench/bench_window; fi
+	QT_QPA_PLATFORM=xcb tools/with-xvfb $(BUILD)/bench/bench_window --whole-prime
+	tools/with-weston $(BUILD)/bench/bench_window
 
 sanitize: install-deps-sanitize
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

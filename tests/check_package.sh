@@ -18,6 +18,13 @@ for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libc6; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package"
 done
 
+# Built with the event gate, it holds only for the Qt it was built with.
+if grep -q "^TRELVANE_EVENT_GATE:INTERNAL=ON" "$build/CMakeCache.txt"; then
+  grep -qE "(^|, )qt6-base-abi \(= 6\.[0-9]+\.[0-9]+\)" <<<"$depends" || fail "Depends lacks the exact qt6-base-abi"
+fi
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qE "(^|, )qt6-wayland( |,|$)" <<<"$recommends" || fail "Recommends lacks qt6-wayland"
+
 contents=$(dpkg-deb -c "$deb")
 for file in usr/bin/factor-trelvane \
             usr/share/applications/io.github.trelvane.FactorTrelvane.desktop \
