@@ -36,6 +36,10 @@ void say(const QString &line)
 
 void pressKey(QWindow *window, int key)
 {
+    // A headless compositor gives no window the keyboard, and takes the
+    // window's active state back when another client comes or goes: the
+    // window is made active, as a focused one is, right before the key.
+    QWindowSystemInterface::handleWindowActivated(window);
     QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
     QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier);
 }
@@ -99,13 +103,9 @@ int main(int argc, char *argv[])
     });
 
     window.show();
-    QTimer::singleShot(0, [&] {
-        // Where no window manager or compositor gives the window the
-        // keyboard, it takes it as a focused window would get it.
-        if (QGuiApplication::platformName().startsWith("wayland"))
-            QWindowSystemInterface::handleWindowActivated(window.windowHandle());
-        const QPoint centre = primeOption->mapToGlobal(primeOption->rect().center());
-        say(QStringLiteral("prime-option %1 %2").arg(centre.x()).arg(centre.y()));
-    });
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    const QPoint centre = primeOption->mapToGlobal(primeOption->rect().center());
+    say(QStringLiteral("prime-option %1 %2").arg(centre.x()).arg(centre.y()));
     return app.exec();
 }

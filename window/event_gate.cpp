@@ -139,16 +139,21 @@ private:
             if (!descriptorReady && !due)
                 continue;
 
-            raiseFlag();
             // A ready descriptor stays ready and a due timer stays due until
-            // the GUI thread's loop has passed and set a new watch.
-            const std::lock_guard lock(mutex);
-            if (generation == seen) {
-                if (due)
-                    watch.deadline.reset();
-                if (descriptorReady)
-                    watch.descriptors.clear();
+            // the GUI thread's loop has passed and set a new watch. What fired
+            // is dropped before the flag goes up, so the pass that follows
+            // never finds it still set and keeps it (set() skips a watch it
+            // already has).
+            {
+                const std::lock_guard lock(mutex);
+                if (generation == seen) {
+                    if (due)
+                        watch.deadline.reset();
+                    if (descriptorReady)
+                        watch.descriptors.clear();
+                }
             }
+            raiseFlag();
         }
     }
 
