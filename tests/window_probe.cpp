@@ -75,11 +75,14 @@ int main(int argc, char *argv[])
     const auto *cmdStop = window.findChild<QPushButton *>("cmdStop");
     const auto *primeOption = window.findChild<QRadioButton *>("optAction1");
 
+    // The run processes events after every candidate, so this timer fires
+    // during it. A run that starts right after another may come before the
+    // timer has seen the window idle, so the end of a run is noted here too.
+    bool running = false;
     QObject::connect(&window, &FrmMain::runFinished, [&] {
+        running = false;
         say("finished " + window.outputText().replace("\r\n", "|"));
     });
-    // The run processes events after every candidate, so this timer fires during it.
-    bool running = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (cmdStop->isVisible() && !running)
