@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QTimer>
 
 #include <functional>
@@ -45,6 +46,8 @@ private slots:
     void stopMidRun();
     void displaysFollowTheRunAtFrameRate();
     void displaysRepaintAtFrameRate();
+    void doubleClickIsOneClick_data();
+    void doubleClickIsOneClick();
     void idleKeysChangeNothing();
     void outputCanBeCopiedFromTheKeyboard();
 
@@ -181,6 +184,10 @@ void TestFrmMain::stopMidRun()
         // Enter while running starts nothing.
         QTest::keyClick(&f.window, Qt::Key_Return);
 
+        // A click on Stop this soon after the one on Compute would be the
+        // second half of a double-click.
+        if (stopBy != StopBy::Escape)
+            QTest::qSleep(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
         switch (stopBy) {
         case StopBy::Click:
             QTest::mouseClick(f.cmdStop, Qt::LeftButton);
@@ -264,6 +271,63 @@ void TestFrmMain::displaysRepaintAtFrameRate()
     // The position, which changes at every candidate, moves at least every
     // 50 ms. (The percentage moves only as fast as the run does.)
     QVERIFY2(position >= elapsed / 50, qPrintable(counts));
+}
+
+void TestFrmMain::doubleClickIsOneClick_data()
+{
+    QTest::addColumn<StopBy>("stopBy");
+    QTest::addColumn<bool>("waitOutTheInterval");
+    QTest::addColumn<int>("runs");
+
+    // The run on the largest nine-digit prime is stopped; then Compute,
+    // back in Stop's place, is clicked.
+    QTest::newRow("double-click on Stop") << StopBy::Click << false << 1;
+    QTest::newRow("Esc, then a click on Stop's place") << StopBy::Escape << false << 1;
+    QTest::newRow("Stop, then a separate click") << StopBy::Click << true << 2;
+}
+
+void TestFrmMain::doubleClickIsOneClick()
+{
+    QFETCH(StopBy, stopBy);
+    QFETCH(bool, waitOutTheInterval);
+    QFETCH(int, runs);
+
+    WindowFixture f;
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    int finished = 0;
+    connect(&f.window, &FrmMain::runFinished, this, [&] { ++finished; });
+    // Compute and Stop share one place; clicks there arrive through the
+    // window, as the platform delivers them, to whichever button is shown.
+    const QPoint buttonPlace = f.cmdCompute->geometry().center();
+    QWindow *window = f.window.windowHandle();
+
+    // A double-click on Compute starts one run.
+    QTest::keyClicks(f.txtInput, "12");
+    QTest::mouseDClick(window, Qt::LeftButton, {}, buttonPlace);
+    QCOMPARE(finished, 1);
+
+    QTest::keyClick(f.txtInput, Qt::Key_Backspace);
+    QTest::keyClick(f.txtInput, Qt::Key_Backspace);
+    QTest::keyClicks(f.txtInput, "999999937");
+    QTest::qSleep(interval + 1);
+    duringFirstCandidate([&] {
+        QTest::qSleep(interval + 1);
+        if (stopBy == StopBy::Escape)
+            QTest::keyClick(&f.window, Qt::Key_Escape);
+        else
+            QTest::mouseClick(f.cmdStop, Qt::LeftButton);
+    });
+    QTest::mouseClick(window, Qt::LeftButton, {}, buttonPlace);
+    QCOMPARE(finished, 2);
+    QCOMPARE(f.window.outputText(), "Factors of 999999937:\r\n1\r\nAborted!");
+
+    // The next click in that place starts a run only as a click of its own.
+    if (waitOutTheInterval)
+        QTest::qSleep(interval + 1);
+    duringFirstCandidate([&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
+    QTest::mouseClick(window, Qt::LeftButton, {}, buttonPlace);
+    QCOMPARE(finished, 1 + runs);
+    verifyIdle(f);
 }
 
 void TestFrmMain::idleKeysChangeNothing()

@@ -30,6 +30,7 @@ class Probe : public ProbeProcess {
 public:
     QString window;
     QPoint primeOption;
+    QPoint buttons;  // where Compute and Stop stand
 
     Probe() : ProbeProcess("xcb") {}
 
@@ -47,6 +48,10 @@ public:
         if (position.size() != 3)
             return false;
         primeOption = QPoint(position[1].toInt(), position[2].toInt());
+        const QStringList place = waitForLine("buttons ").split(' ');
+        if (place.size() != 3)
+            return false;
+        buttons = QPoint(place[1].toInt(), place[2].toInt());
         QString found;
         if (!run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Factor Trelvane$"}, &found))
             return false;
@@ -68,6 +73,7 @@ class TestWindowProcess : public QObject {
 private slots:
     void closingMidRunEndsAtOnce();
     void keysAndMouse();
+    void doubleClickOnStopIsOneClick();
 };
 
 void TestWindowProcess::closingMidRunEndsAtOnce()
@@ -126,6 +132,23 @@ void TestWindowProcess::keysAndMouse()
     const QByteArray errors = probe.process.readAllStandardError();
     QVERIFY2(probe.process.exitCode() == 0, errors.constData());
     QCOMPARE(errors, QByteArray());
+}
+
+void TestWindowProcess::doubleClickOnStopIsOneClick()
+{
+    Probe probe;
+    QVERIFY(probe.ready());
+    QVERIFY(xdotool({"type", "--delay", "20", "999999937"}));
+    QVERIFY(xdotool({"key", "Return"}));
+    QCOMPARE(probe.waitForLine("running"), "running");
+
+    // The second click lands on Compute, back in Stop's place.
+    QVERIFY(xdotool({"mousemove", QString::number(probe.buttons.x()), QString::number(probe.buttons.y()),
+                     "click", "--repeat", "2", "--delay", "100", "1"}));
+    QCOMPARE(probe.waitForLine("finished"), "finished Factors of 999999937:|1|Aborted!");
+    QCOMPARE(probe.waitForLine("running", 500), QString());
+    QVERIFY(probe.closeWindow());
+    QCOMPARE(probe.process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWindowProcess)

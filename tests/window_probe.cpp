@@ -1,7 +1,8 @@
 // The program's window, as main() shows it, telling on stdout what happens:
 // "running" when a run has started, "finished <output>" when the window is
-// idle again after it (CR LF written as "|"), and "prime-option X Y" with the
-// screen position of the Prime radio button once shown.
+// idle again after it (CR LF written as "|"), and, once shown, "prime-option
+// X Y" and "buttons X Y" with the screen positions of the Prime radio button
+// and of the place Compute and Stop share.
 //
 // It also takes commands on stdin, one a line, for platforms where nothing
 // outside can type or click (a headless Wayland compositor has no input
@@ -110,5 +111,8 @@ int main(int argc, char *argv[])
         return 1;
     const QPoint centre = primeOption->mapToGlobal(primeOption->rect().center());
     say(QStringLiteral("prime-option %1 %2").arg(centre.x()).arg(centre.y()));
+    const auto *cmdCompute = window.findChild<QPushButton *>("cmdCompute");
+    const QPoint button = cmdCompute->mapToGlobal(cmdCompute->rect().center());
+    say(QStringLiteral("buttons %1 %2").arg(button.x()).arg(button.y()));
     return app.exec();
 }

@@ -4,6 +4,7 @@
 #include "number_entry.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QIcon>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyleHints>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -165,6 +167,8 @@ FrmMain::FrmMain(QWidget *parent)
     frameTimer->setInterval(frameMilliseconds);
     connect(frameTimer, &QTimer::timeout, this, &FrmMain::pushRunDisplays);
 
+    cmdCompute->installEventFilter(this);
+    cmdStop->installEventFilter(this);
     connect(cmdCompute, &QPushButton::clicked, this, &FrmMain::cmdCompute_Click);
     connect(cmdStop, &QPushButton::clicked, this, &FrmMain::cmdStop_Click);
     // Selecting a mode from code must act like the user's click; both toggle.
@@ -190,6 +194,30 @@ void FrmMain::closeEvent(QCloseEvent *event)
     if (isRunning())
         endProgramNow();
     QWidget::closeEvent(event);
+}
+
+bool FrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // A double-click on Compute or Stop acts as one click: its second press
+    // is dropped, and so is a press on Compute that follows a Stop (Esc or
+    // a click) within the double-click interval, being meant for Stop.
+    if (watched != cmdCompute && watched != cmdStop)
+        return QWidget::eventFilter(watched, event);
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const auto within = [interval](const QElapsedTimer &clock) {
+        return clock.isValid() && !clock.hasExpired(interval);
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::MouseButtonPress:
+        if (within(sinceButtonPress) || (watched == cmdCompute && within(sinceStop)))
+            return true;
+        sinceButtonPress.start();
+        return false;
+    default:
+        return false;
+    }
 }
 
 void FrmMain::cmdCompute_Click()
@@ -225,6 +253,7 @@ void FrmMain::cmdCompute_Click()
 void FrmMain::cmdStop_Click()
 {
     stoprunning = true;
+    sinceStop.start();
     cmdStop->setText(tr("Aborting..."));
 }
 

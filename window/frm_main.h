@@ -2,6 +2,7 @@
 
 #include "divisor_search.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -55,6 +56,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void cmdCompute_Click();
@@ -92,6 +94,11 @@ private:
     QProgressBar *ProgressBar1;
 
     bool stoprunning = false;
+
+    // Compute and Stop share one place and a run ends within microseconds
+    // of Stop, so the second click of a double-click would land on Compute.
+    QElapsedTimer sinceButtonPress;  // the last press on either button
+    QElapsedTimer sinceStop;         // the last Stop, by click or key
 
     // A run's displays are kept here and pushed into the widgets once per
     // display frame, when this timer fires: painting after every candidate
