@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class Start { Click, Enter };
+enum class Start { Click, Enter, EnterInOutputBox };
 enum class StopBy { Click, Escape, ClickTwice };
 
 // Counts the paint events of the widgets it filters.
@@ -111,6 +111,8 @@ void TestFrmMain::runs_data()
     QTest::newRow("prime 4 by click") << "4" << true << Start::Click << "4 is not prime.";
     QTest::newRow("prime 1") << "1" << true << Start::Enter << "1 is not prime.";
     QTest::newRow("prime 999999999") << "999999999" << true << Start::Click << "999999999 is not prime.";
+    // The output box keeps Enter for itself.
+    QTest::newRow("Enter in the output box starts nothing") << "12" << false << Start::EnterInOutputBox << "";
 }
 
 void TestFrmMain::runs()
@@ -133,9 +135,13 @@ void TestFrmMain::runs()
     case Start::Enter:
         QTest::keyClick(f.txtInput, Qt::Key_Return);
         break;
+    case Start::EnterInOutputBox:
+        f.txtOutput->setFocus();
+        QTest::keyClick(f.txtOutput, Qt::Key_Return);
+        break;
     }
 
-    QCOMPARE(finished, 1);
+    QCOMPARE(finished, expected.isEmpty() ? 0 : 1);
     QCOMPARE(f.window.outputText(), expected);
     QCOMPARE(f.txtOutput->toPlainText(), QString(expected).replace("\r\n", "\n"));
     QCOMPARE(f.txtInput->text(), typed);
@@ -144,6 +150,8 @@ void TestFrmMain::runs()
     // clicked, or on the entry box (or the Prime button clicked) for Enter.
     if (start == Start::Click)
         QVERIFY(f.cmdCompute->hasFocus());
+    else if (start == Start::EnterInOutputBox)
+        QVERIFY(f.txtOutput->hasFocus());
     else
         QVERIFY((prime ? static_cast<QWidget *>(f.primeOption) : f.txtInput)->hasFocus());
 }

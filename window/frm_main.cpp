@@ -153,7 +153,8 @@ FrmMain::FrmMain(QWidget *parent)
     // is shown. Esc never closes the window.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         connect(new QShortcut(key, this), &QShortcut::activated, this, [this] {
-            if (!cmdCompute->isHidden())
+            // A multi-line box keeps Enter for itself: from there it starts nothing.
+            if (!cmdCompute->isHidden() && focusWidget() != txtOutput)
                 cmdCompute->click();
         });
     }
