@@ -2,6 +2,7 @@
 // overlapping, the designed proportions kept. Run once at QT_SCALE_FACTOR=1
 // and once at 2.
 #include "window_fixture.h"
+#include "window_layout.h"
 
 #include <QStyleOptionFrame>
 
@@ -45,6 +46,8 @@ private slots:
     void cleanup();
     void fits_data();
     void fits();
+    void placesAtAnyScale_data();
+    void placesAtAnyScale();
 
 private:
     QFont defaultFont;
@@ -138,6 +141,31 @@ void TestLayout::fits()
     QVERIFY(f.lblCurrent->geometry().right() < f.window.width());
     QVERIFY(f.lblStatus->geometry().bottom() < f.ProgressBar1->y());
     QVERIFY(f.lblCurrent->geometry().bottom() < f.ProgressBar1->y());
+}
+
+void TestLayout::placesAtAnyScale_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("as designed") << 1.0;
+    QTest::newRow("a third larger") << 4.0 / 3;
+    QTest::newRow("twice") << 2.0;
+}
+
+void TestLayout::placesAtAnyScale()
+{
+    QFETCH(double, scale);
+    FrmMain window;
+    WindowLayout::place(window, scale);
+
+    const auto pixels = [scale](int twips) { return qRound(twips * scale / 15); };
+    QCOMPARE(window.size(), QSize(pixels(9888), pixels(3132)));
+    for (const Designed &control : designed) {
+        auto *widget = window.findChild<QWidget *>(control.objectName);
+        QVERIFY(widget);
+        QCOMPARE(widget->pos(), QPoint(pixels(control.twips.x()), pixels(control.twips.y())));
+        if (!sizesItself(control.objectName))
+            QCOMPARE(widget->size(), QSize(pixels(control.twips.width()), pixels(control.twips.height())));
+    }
 }
 
 WINDOW_TEST_MAIN(TestLayout)

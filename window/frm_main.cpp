@@ -2,6 +2,7 @@
 
 #include "event_gate.h"
 #include "number_entry.h"
+#include "window_layout.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -19,7 +20,6 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,39 +30,6 @@ const QString primeTitle = QStringLiteral("Prime Trelvane");
 
 constexpr int frameMilliseconds = 16;
 constexpr int progressSteps = 10;  // the bar counts tenths of a percent
-
-// The layout is drawn in twips (1/1440 inch; 15 twips make a pixel at 96 DPI)
-// for a small dialog font. It is scaled up as a whole when the font in use
-// needs more room, so the window keeps its proportions.
-struct Twips {
-    int left, top, width, height;
-};
-constexpr Twips clientArea{0, 0, 9888, 3132};
-constexpr Twips label1Box{0, 240, 984, 192};
-constexpr Twips inputBox{1080, 240, 972, 288};
-constexpr Twips buttonBox{2280, 240, 1332, 372};
-constexpr Twips factorOptionBox{4200, 0, 972, 372};
-constexpr Twips primeOptionBox{4200, 360, 972, 372};
-constexpr Twips titleBox{5880, 0, 2892, 852};
-constexpr Twips label2Box{0, 720, 492, 192};
-constexpr Twips outputBox{0, 960, 7692, 1572};
-constexpr Twips statusBox{0, 2640, 492, 192};
-constexpr Twips positionBox{5760, 2640, 36, 192};
-constexpr Twips progressBox{12, 2880, 9876, 252};
-
-int toPixels(int twips, double scale) { return qRound(twips * scale / 15.0); }
-
-QRect toPixels(const Twips &box, double scale)
-{
-    return {toPixels(box.left, scale), toPixels(box.top, scale),
-            toPixels(box.width, scale), toPixels(box.height, scale)};
-}
-
-// The smallest scale at which `needed` pixels fit into `available` twips.
-double scaleToFit(QSize needed, int availableWidth, int availableHeight)
-{
-    return std::max(needed.width() * 15.0 / availableWidth, needed.height() * 15.0 / availableHeight);
-}
 
 QString fromDisplayText(std::string_view text)
 {
@@ -360,52 +327,6 @@ void FrmMain::pushOutput()
 
 void FrmMain::placeControls()
 {
-    // How much larger than the design the font in use needs the layout to be.
-    double scale = 1;
-    const auto fitLabel = [&](QLabel *label, const QString &longestText, int width, int height) {
-        QLabel probe(longestText);
-        probe.setFont(label->font());
-        scale = std::max(scale, scaleToFit(probe.sizeHint(), width, height));
-    };
-    // Labels that size themselves to their text, against the room up to their neighbours.
-    fitLabel(Label1, Label1->text(), inputBox.left - label1Box.left, label1Box.height);
-    fitLabel(Label2, Label2->text(), clientArea.width, outputBox.top - label2Box.top);
-    fitLabel(lblStatus, QStringLiteral("100% done"), positionBox.left - statusBox.left,
-             progressBox.top - statusBox.top);
-    fitLabel(lblCurrent, QStringLiteral("999999998"), clientArea.width - positionBox.left,
-             progressBox.top - positionBox.top);
-
-    // Nine digits in the entry box: its size hint is for 17 'x' plus the frame.
-    const QFontMetrics inputMetrics(txtInput->font());
-    const QSize inputHint = txtInput->sizeHint();
-    const int frame = inputHint.width() - 17 * inputMetrics.horizontalAdvance(QLatin1Char('x'));
-    const QSize inputNeeds(frame + inputMetrics.horizontalAdvance(QStringLiteral("000000000")), inputHint.height());
-    scale = std::max(scale, scaleToFit(inputNeeds, inputBox.width, inputBox.height));
-
-    for (const QString &caption : {tr("&Factor"), tr("&Prime"), tr("&Stop"), tr("Aborting...")}) {
-        QPushButton probe(caption);
-        probe.setFont(cmdCompute->font());
-        scale = std::max(scale, scaleToFit(probe.sizeHint(), buttonBox.width, buttonBox.height));
-    }
-    for (QRadioButton *option : optActionButtons)
-        scale = std::max(scale, scaleToFit(option->sizeHint(), factorOptionBox.width, factorOptionBox.height));
-
-    // The title wraps; grow until its lines fit the box's height.
-    while (Label3->heightForWidth(toPixels(titleBox.width, scale)) > toPixels(titleBox.height, scale))
-        scale *= 1.02;
-
-    setFixedSize(toPixels(clientArea.width, scale), toPixels(clientArea.height, scale));
-    txtInput->setGeometry(toPixels(inputBox, scale));
-    cmdCompute->setGeometry(toPixels(buttonBox, scale));
-    cmdStop->setGeometry(toPixels(buttonBox, scale));
-    optActionButtons[0]->setGeometry(toPixels(factorOptionBox, scale));
-    optActionButtons[1]->setGeometry(toPixels(primeOptionBox, scale));
-    Label3->setGeometry(toPixels(titleBox, scale));
-    txtOutput->setGeometry(toPixels(outputBox, scale));
-    ProgressBar1->setGeometry(toPixels(progressBox, scale));
-    for (auto [label, box] : {std::pair{Label1, label1Box}, std::pair{Label2, label2Box},
-                              std::pair{lblStatus, statusBox}, std::pair{lblCurrent, positionBox}}) {
-        label->move(toPixels(box, scale).topLeft());
-        label->adjustSize();
-    }
+    const QStringList buttonCaptions{tr("&Factor"), tr("&Prime"), tr("&Stop"), tr("Aborting...")};
+    WindowLayout::place(*this, WindowLayout::fittingScale(*this, buttonCaptions));
 }
