@@ -27,7 +27,7 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
 # Big-endian number of `count` bytes at `offset` in a file.
 number() { od -An -tu1 -j "$2" -N "$3" "$1" | awk '{ n = 0; for (i = 1; i <= NF; i++) n = n * 256 + $i; print n }'; }
 
-for size in 16 32 48; do
+for size in 16 32 48 64 128 256; do
   png=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
   [ -f "$png" ] || fail "the ${size}x$size icon is missing"
   [ "$(number "$png" 16 4)x$(number "$png" 20 4)" = "${size}x$size" ] || fail "$png is not ${size}x$size"
@@ -39,6 +39,13 @@ for size in 16 32; do
   [ "$(od -An -c -j 37 -N 4 "$png" | tr -d ' ')" = PLTE ] || fail "the ${size}x$size icon has no palette"
   [ "$(number "$png" 33 4)" -le 48 ] || fail "the ${size}x$size icon has more than 16 colours"
 done
+
+# The scalable drawing is well-formed SVG that renders.
+svg=$prefix/share/icons/hicolor/scalable/apps/$id.svg
+[ -f "$svg" ] || fail "the scalable icon is missing"
+xmllint --noout "$svg" || fail "the scalable icon is not well-formed XML"
+[ "$(xmllint --xpath 'local-name(/*)' "$svg")" = svg ] || fail "the scalable icon is not an SVG drawing"
+rsvg-convert --width 64 --height 64 --output "$prefix/rendered.png" "$svg" || fail "the scalable icon does not render"
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate found errors"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli found errors"

@@ -29,7 +29,8 @@ contents=$(dpkg-deb -c "$deb")
 for file in usr/bin/factor-trelvane \
             usr/share/applications/io.github.trelvane.FactorTrelvane.desktop \
             usr/share/metainfo/io.github.trelvane.FactorTrelvane.metainfo.xml \
-            usr/share/icons/hicolor/48x48/apps/io.github.trelvane.FactorTrelvane.png; do
+            usr/share/icons/hicolor/256x256/apps/io.github.trelvane.FactorTrelvane.png \
+            usr/share/icons/hicolor/scalable/apps/io.github.trelvane.FactorTrelvane.svg; do
   grep -q "\./$file\$" <<<"$contents" || fail "the package lacks /$file"
 done
 # apt can resolve what it needs (a dry run: nothing is installed).

@@ -83,6 +83,10 @@ void TestFrmMain::opensIdleInFactorMode()
     verifyIdle(f);
     QCOMPARE(f.txtOutput->toPlainText(), "");
     QVERIFY(f.txtInput->hasFocus());
+    // The icon has a drawing for every size a title bar or task switcher asks for.
+    const QList<QSize> iconSizes = f.window.windowIcon().availableSizes();
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        QVERIFY2(iconSizes.contains(QSize(size, size)), qPrintable(QString("no %1 px icon").arg(size)));
 }
 
 void TestFrmMain::modeSwitch()

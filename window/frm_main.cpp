@@ -73,6 +73,8 @@ FrmMain::FrmMain(QWidget *parent)
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/factor-trelvane-16.xpm"), QSize(16, 16));
     icon.addFile(QStringLiteral(":/icons/factor-trelvane-32.xpm"), QSize(32, 32));
+    for (const int size : {48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/" APP_ID ".png").arg(size), QSize(size, size));
     setWindowIcon(icon);
 
     Label1->setObjectName(QStringLiteral("Label1"));
