@@ -5,9 +5,9 @@
 #include "window_layout.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
