@@ -196,7 +196,7 @@ public:
 
     bool processEvents(QEventLoop::ProcessEventsFlags flags) override
     {
-        QAbstractEventDispatcher *dispatcher = platform();
+        QAbstractEventDispatcher *events = platform();
         // A pass that leaves some kinds of event out leaves the flag raised.
         const bool whole = active
                            && !(flags & (QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
@@ -204,7 +204,7 @@ public:
         // Lowered before the pass, so a wake-up during it is not lost.
         if (whole)
             eventsMayBePending.exchange(false, std::memory_order_acq_rel);
-        const bool handled = dispatcher->processEvents(flags);
+        const bool handled = events->processEvents(flags);
         if (whole) {
             rewatch();
             // Wayland sends what the pass painted when the loop is about to
