@@ -11,6 +11,8 @@ namespace {
 constexpr std::int32_t primeNumber = 99999989;
 constexpr int repetitions = 5;
 
+// Kept in each benchmark rather than shared: where its functions land in
+// the binary has been seen to move the search's figure by 40 %.
 class IdleWindow : public trelvane::WindowOps {
 public:
     void showPercentage(std::string_view) override {}

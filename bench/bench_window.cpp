@@ -24,6 +24,8 @@ constexpr int largestPrime = 999999937;
 constexpr int repetitions = 3;
 constexpr int processEventsCalls = 1000000;
 
+// Kept in each benchmark rather than shared: where its functions land in
+// the binary has been seen to move the search's figure by 40 %.
 class IdleWindow : public trelvane::WindowOps {
 public:
     void showPercentage(std::string_view) override {}
@@ -63,16 +65,16 @@ int main(int argc, char *argv[])
     auto *txtInput = window.findChild<QLineEdit *>("txtInput");
     auto *primeOption = window.findChild<QRadioButton *>("optAction1");
     auto *cmdCompute = window.findChild<QPushButton *>("cmdCompute");
-    const auto primeRun = [&](int number) {
+    const auto primeRun = [&](int number, int times) {
         txtInput->setText(QString::number(number));
-        return medianNanoseconds(number == primeNumber ? repetitions : 1, [&] {
+        return medianNanoseconds(times, [&] {
             primeOption->setChecked(true);  // every run ends in Factor mode
             cmdCompute->click();
         });
     };
 
     const long residentBefore = residentKiB();
-    const double gui = primeRun(primeNumber);
+    const double gui = primeRun(primeNumber, repetitions);
     const long residentAfter = residentKiB();
     if (window.outputText() != QString::number(primeNumber) + " is prime.") {
         std::fprintf(stderr, "bench_window: unexpected output '%s'\n", qPrintable(window.outputText()));
@@ -100,7 +102,7 @@ int main(int argc, char *argv[])
         printFigure("gui_rss_growth_kib", double(residentAfter - residentBefore));
 
     if (wholePrime) {
-        const double whole = primeRun(largestPrime);
+        const double whole = primeRun(largestPrime, 1);
         if (window.outputText() != QString::number(largestPrime) + " is prime.") {
             std::fprintf(stderr, "bench_window: unexpected output '%s'\n", qPrintable(window.outputText()));
             return 1;

@@ -125,9 +125,10 @@ private:
 // The per-candidate operations of one window, looked up once for the run
 // (a g++ extension: the function a bound pointer to member resolves to).
 // Calling through the vtable reloads the window's vtable pointer after every
-// call, and in about half of all processes, depending only on where the
-// window lies in memory, those loads stall: a candidate then costs 40 %
-// more. The window's type does not change during a run.
+// call; measured here, those reloads stalled in about half of all processes
+// (by where the window lay in memory), making a candidate 40 % dearer. The
+// cost still moves a little with code layout. The window's type does not
+// change during a run.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 #pragma GCC diagnostic ignored "-Wpedantic"

@@ -37,9 +37,8 @@ void say(const QString &line)
 
 void pressKey(QWindow *window, int key)
 {
-    // A headless compositor gives no window the keyboard, and takes the
-    // window's active state back when another client comes or goes: the
-    // window is made active, as a focused one is, right before the key.
+    // A headless compositor gives no window the keyboard: the window is
+    // made active, as a focused one is, before the key arrives.
     QWindowSystemInterface::handleWindowActivated(window);
     QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
     QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier);
