@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The number both benchmarks run on in Prime mode, and its candidates: 2
+// up to half of it.
+constexpr std::int32_t benchPrime = 99999989;
+constexpr double benchCandidates = benchPrime / 2 - 1;
 
 // Runs `body` `times` times and returns the median wall time in nanoseconds.
 template <typename Body>
@@ -25,4 +32,46 @@ inline void printFigure(const std::string &name, double value)
 {
     std::printf("%s=%.3f\n", name.c_str(), value);
     std::fflush(stdout);
+}
+
+// A window that shows nothing: what the search costs by itself.
+class IdleWindow {
+public:
+    void showPercentage(std::string_view) {}
+    void showProgress(float) {}
+    void showPosition(std::string_view) {}
+    std::string readOutput() { return output; }
+    void writeOutput(std::string_view text) { output = text; }
+    bool stopRequested() { return false; }
+    void processPendingEvents() {}
+    std::string output;
+};
+
+// The smallest divisor of n from 2 up to half of n, or 0: a 32-bit
+// remainder per candidate and nothing else, four candidates a round so the
+// divisions overlap and the loop costs one branch per round.
+inline std::uint32_t smallestDivisor(std::uint32_t n)
+{
+    const std::uint32_t last = n / 2;
+    std::uint32_t i = 2;
+    for (; i + 3 <= last; i += 4) {
+        if ((n % i == 0) | (n % (i + 1) == 0) | (n % (i + 2) == 0) | (n % (i + 3) == 0))
+            break;
+    }
+    for (; i <= last; ++i)
+        if (n % i == 0)
+            return i;
+    return 0;
+}
+
+// The median time of the division loop over the benchmark's candidates, in
+// nanoseconds, or a negative value if it found a divisor.
+inline double divisionNanoseconds(int times)
+{
+    // Read and written through volatiles, so the loop is neither folded nor
+    // moved out of the timing.
+    static volatile std::uint32_t number = benchPrime;
+    static volatile std::uint32_t found = 0;
+    const double time = medianNanoseconds(times, [] { found = smallestDivisor(number); });
+    return found == 0 ? time : -1;
 }

@@ -1,77 +1,109 @@
-// The search through its window interface, against the bare divisor test
-// over the same candidates: the least any search over them can cost.
+// The search through its window interface, against a loop of bare 32-bit
+// remainders over the same candidates. Each measurement runs in a process
+// of its own, ten of them, so that where code and data land in memory
+// varies; the figures are the median and the worst.
+//
+// Usage: bench_search [SUFFIX]   (SUFFIX is appended to every figure's name)
 #include "bench_common.h"
 #include "divisor_search.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
-constexpr std::int32_t primeNumber = 99999989;
+constexpr int processes = 10;
 constexpr int repetitions = 5;
 
-// Kept in each benchmark rather than shared: where its functions land in
-// the binary has been seen to move the search's figure by 40 %.
-class IdleWindow : public trelvane::WindowOps {
-public:
-    void showPercentage(std::string_view) override {}
-    void showProgress(float) override {}
-    void showPosition(std::string_view) override {}
-    std::string readOutput() override { return output; }
-    void writeOutput(std::string_view text) override { output = text; }
-    bool stopRequested() override { return false; }
-    void processPendingEvents() override {}
-    std::string output;
-};
-
-// The smallest divisor of n from 2 up to half of n, or 0: a 32-bit
-// remainder per candidate and nothing else, four candidates a round so the
-// divisions overlap and the loop costs one branch per round.
-[[gnu::noinline]] std::uint32_t smallestDivisor(std::uint32_t n)
+// One measurement: prints "SEARCH_NS DIVISION_NS" per candidate.
+int measure()
 {
-    const std::uint32_t last = n / 2;
-    std::uint32_t i = 2;
-    for (; i + 3 <= last; i += 4) {
-        if ((n % i == 0) | (n % (i + 1) == 0) | (n % (i + 2) == 0) | (n % (i + 3) == 0))
-            break;
-    }
-    for (; i <= last; ++i)
-        if (n % i == 0)
-            return i;
-    return 0;
-}
-
-}  // namespace
-
-int main()
-{
-    const double candidates = primeNumber / 2 - 1;  // 2 up to half the number
-    const std::string entry = std::to_string(primeNumber);
-
+    const std::string entry = std::to_string(benchPrime);
     IdleWindow window;
     const double search = medianNanoseconds(repetitions, [&] {
-        trelvane::runDivisorSearch(primeNumber, entry, trelvane::Mode::Prime, window);
+        trelvane::runDivisorSearch(benchPrime, entry, trelvane::Mode::Prime, window);
     });
     if (window.output != entry + " is prime.") {
         std::fprintf(stderr, "bench_search: unexpected output '%s'\n", window.output.c_str());
         return 1;
     }
-    std::uint32_t divisor = 1;
-    const double floor = medianNanoseconds(repetitions, [&] {
-        // Opaque to the compiler, so the loop is neither folded nor moved out of the timing.
-        std::uint32_t number = primeNumber;
-        asm volatile("" : "+r"(number));
-        divisor = smallestDivisor(number);
-        asm volatile("" : "+r"(divisor));
-    });
-    if (divisor != 0) {
-        std::fprintf(stderr, "bench_search: the floor loop found divisor %u\n", divisor);
+    const double division = divisionNanoseconds(repetitions);
+    if (division < 0) {
+        std::fprintf(stderr, "bench_search: the division loop found a divisor\n");
         return 1;
     }
+    std::printf("%.6f %.6f\n", search / benchCandidates, division / benchCandidates);
+    return 0;
+}
 
-    printFigure("core_ns_per_candidate", search / candidates);
-    printFigure("floor_ns_per_candidate", floor / candidates);
-    printFigure("search_vs_floor_ratio", search / floor);
+// Runs this program again with --measure-once and reads what it prints.
+bool measureInChild(double &searchNs, double &divisionNs)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    char self[] = "/proc/self/exe";
+    char argument[] = "--measure-once";
+    char *arguments[] = {self, argument, nullptr};
+    pid_t child;
+    const bool started = posix_spawn(&child, self, &actions, nullptr, arguments, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    FILE *output = fdopen(pipeEnds[0], "r");
+    const bool read = output && std::fscanf(output, "%lf %lf", &searchNs, &divisionNs) == 2;
+    if (output)
+        std::fclose(output);
+    else
+        close(pipeEnds[0]);
+    int status = 0;
+    const bool exited = started && waitpid(child, &status, 0) == child && WIFEXITED(status)
+                        && WEXITSTATUS(status) == 0;
+    return read && exited;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && std::strcmp(argv[1], "--measure-once") == 0)
+        return measure();
+    const std::string suffix = argc > 1 ? argv[1] : "";
+
+    std::vector<double> search, division, ratio;
+    for (int k = 0; k < processes; ++k) {
+        double searchNs = 0, divisionNs = 0;
+        if (!measureInChild(searchNs, divisionNs)) {
+            std::fprintf(stderr, "bench_search: measurement %d failed\n", k + 1);
+            return 1;
+        }
+        search.push_back(searchNs);
+        division.push_back(divisionNs);
+        ratio.push_back(searchNs / divisionNs);
+    }
+
+    printFigure("core_ns_per_candidate" + suffix, median(search));
+    printFigure("division_ns_per_candidate" + suffix, median(division));
+    printFigure("search_vs_division_ratio" + suffix, median(ratio));
+    printFigure("search_vs_division_ratio_min" + suffix, *std::min_element(ratio.begin(), ratio.end()));
+    printFigure("search_vs_division_ratio_max" + suffix, *std::max_element(ratio.begin(), ratio.end()));
     return 0;
 }

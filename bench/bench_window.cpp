@@ -1,5 +1,6 @@
 // A Prime run through the real window, started by its Compute click, against
-// the same search with a window that does nothing, in the same process.
+// the same search with a window that does nothing and against a loop of bare
+// 32-bit remainders over the same candidates, all in the same process.
 // Figures carry the platform's name (offscreen, xcb or wayland). With
 // --whole-prime it also times one whole run on the largest nine-digit prime.
 #include "bench_common.h"
@@ -18,25 +19,9 @@
 
 namespace {
 
-constexpr int primeNumber = 99999989;
-constexpr int candidates = primeNumber / 2 - 1;  // 2 up to half the number
 constexpr int largestPrime = 999999937;
 constexpr int repetitions = 3;
 constexpr int processEventsCalls = 1000000;
-
-// Kept in each benchmark rather than shared: where its functions land in
-// the binary has been seen to move the search's figure by 40 %.
-class IdleWindow : public trelvane::WindowOps {
-public:
-    void showPercentage(std::string_view) override {}
-    void showProgress(float) override {}
-    void showPosition(std::string_view) override {}
-    std::string readOutput() override { return output; }
-    void writeOutput(std::string_view text) override { output = text; }
-    bool stopRequested() override { return false; }
-    void processPendingEvents() override {}
-    std::string output;
-};
 
 long residentKiB()
 {
@@ -74,18 +59,23 @@ int main(int argc, char *argv[])
     };
 
     const long residentBefore = residentKiB();
-    const double gui = primeRun(primeNumber, repetitions);
+    const double gui = primeRun(benchPrime, repetitions);
     const long residentAfter = residentKiB();
-    if (window.outputText() != QString::number(primeNumber) + " is prime.") {
+    if (window.outputText() != QString::number(benchPrime) + " is prime.") {
         std::fprintf(stderr, "bench_window: unexpected output '%s'\n", qPrintable(window.outputText()));
         return 1;
     }
 
     IdleWindow idle;
-    const std::string entry = std::to_string(primeNumber);
+    const std::string entry = std::to_string(benchPrime);
     const double search = medianNanoseconds(repetitions, [&] {
-        trelvane::runDivisorSearch(primeNumber, entry, trelvane::Mode::Prime, idle);
+        trelvane::runDivisorSearch(benchPrime, entry, trelvane::Mode::Prime, idle);
     });
+    const double division = divisionNanoseconds(repetitions);
+    if (division < 0) {
+        std::fprintf(stderr, "bench_window: the division loop found a divisor\n");
+        return 1;
+    }
 
     const double processEvents = medianNanoseconds(repetitions, [] {
         for (int k = 0; k < processEventsCalls; ++k)
@@ -93,9 +83,10 @@ int main(int argc, char *argv[])
     });
 
     const std::string platform = QGuiApplication::platformName().toStdString();
-    printFigure("gui_ns_per_candidate_" + platform, gui / candidates);
-    printFigure("search_ns_per_candidate_" + platform, search / candidates);
+    printFigure("gui_ns_per_candidate_" + platform, gui / benchCandidates);
+    printFigure("search_ns_per_candidate_" + platform, search / benchCandidates);
     printFigure("gui_vs_search_ratio_" + platform, gui / search);
+    printFigure("gui_vs_division_ratio_" + platform, gui / division);
     std::printf("event_gate_%s=%d\n", platform.c_str(), EventGate::isActive() ? 1 : 0);
     printFigure("process_events_ns_per_candidate_" + platform, processEvents / processEventsCalls);
     if (platform == "xcb")

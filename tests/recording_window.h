@@ -7,7 +7,7 @@
 
 // A window that records what a run shows and writes, and can ask for a stop
 // while a given candidate's events are processed.
-class RecordingWindow : public trelvane::WindowOps {
+class RecordingWindow {
 public:
     struct Display {
         std::string percentage;
@@ -22,37 +22,37 @@ public:
     int stopDuringEvents = 0;        // 1-based candidate whose events set the stop flag; 0: never
     int eventsProcessed = 0;
 
-    void showPercentage(std::string_view text) override
+    void showPercentage(std::string_view text)
     {
         calls.push_back("percentage");
         displays.push_back({std::string(text), -1, {}});
     }
-    void showProgress(float value) override
+    void showProgress(float value)
     {
         calls.push_back("progress");
         displays.back().progress = value;
     }
-    void showPosition(std::string_view text) override
+    void showPosition(std::string_view text)
     {
         calls.push_back("position");
         displays.back().position = text;
     }
-    std::string readOutput() override
+    std::string readOutput()
     {
         calls.push_back("read");
         return output;
     }
-    void writeOutput(std::string_view text) override
+    void writeOutput(std::string_view text)
     {
         calls.push_back("write");
         output = text;
     }
-    bool stopRequested() override
+    bool stopRequested()
     {
         calls.push_back("stop?");
         return stop;
     }
-    void processPendingEvents() override
+    void processPendingEvents()
     {
         calls.push_back("events");
         if (++eventsProcessed == stopDuringEvents)

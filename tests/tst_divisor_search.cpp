@@ -53,7 +53,7 @@ Expected expectedAt(std::int64_t i, std::int32_t n)
 // which the percentage and progress stay the same. Those two rounded values
 // never fall as the candidate rises, so a stretch that agrees at both ends
 // agrees all through.
-class CheckingWindow : public trelvane::WindowOps {
+class CheckingWindow {
 public:
     CheckingWindow(std::int32_t n, std::int64_t first, std::int64_t sampleEvery)
         : n(n), candidate(first - 1), sampleEvery(sampleEvery) {}
@@ -61,7 +61,7 @@ public:
     std::string failure;  // the first candidate that differed, described
     std::int64_t shown = 0;
 
-    void showPercentage(std::string_view text) override
+    void showPercentage(std::string_view text)
     {
         ++candidate;
         previous = current;
@@ -69,14 +69,14 @@ public:
         if (changed)
             current.percentage = text;
     }
-    void showProgress(float value) override
+    void showProgress(float value)
     {
         if (value != current.progress) {
             changed = true;
             current.progress = value;
         }
     }
-    void showPosition(std::string_view text) override
+    void showPosition(std::string_view text)
     {
         ++shown;
         if (!changed && candidate % sampleEvery != 0)
@@ -88,10 +88,10 @@ public:
             check(candidate - 1, previous);
         }
     }
-    std::string readOutput() override { return output; }
-    void writeOutput(std::string_view text) override { output = text; }
-    bool stopRequested() override { return false; }
-    void processPendingEvents() override {}
+    std::string readOutput() { return output; }
+    void writeOutput(std::string_view text) { output = text; }
+    bool stopRequested() { return false; }
+    void processPendingEvents() {}
 
 private:
     void check(std::int64_t i, const Expected &seen)

@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 // A run on the largest nine-digit prime, whose events go through the gate as
 // the window's do. It counts the candidates whose events were processed and
 // stops when asked, or after ten seconds whatever happens.
-class GatedRun : public trelvane::WindowOps {
+class GatedRun {
 public:
     std::atomic<long> candidate{0};  // the step whose events are being processed
     std::atomic<bool> stop{false};
@@ -38,13 +38,13 @@ public:
         watchdog.join();
     }
 
-    void showPercentage(std::string_view) override {}
-    void showProgress(float) override {}
-    void showPosition(std::string_view) override {}
-    std::string readOutput() override { return {}; }
-    void writeOutput(std::string_view) override {}
-    bool stopRequested() override { return stop.load(std::memory_order_relaxed); }
-    void processPendingEvents() override
+    void showPercentage(std::string_view) {}
+    void showProgress(float) {}
+    void showPosition(std::string_view) {}
+    std::string readOutput() { return {}; }
+    void writeOutput(std::string_view) {}
+    bool stopRequested() { return stop.load(std::memory_order_relaxed); }
+    void processPendingEvents()
     {
         candidate.store(++steps, std::memory_order_relaxed);
         EventGate::processPendingEvents();

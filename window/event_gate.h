@@ -29,7 +29,7 @@ extern std::atomic<bool> eventsMayBePending;
 // QCoreApplication::processEvents() does, and costs a load when nothing is.
 inline void processPendingEvents()
 {
-    if (detail::eventsMayBePending.load(std::memory_order_relaxed))
+    if (detail::eventsMayBePending.load(std::memory_order_relaxed)) [[unlikely]]
         QCoreApplication::processEvents();
 }
 

@@ -213,6 +213,9 @@ void FrmMain::cmdCompute_Click()
     trelvane::runDivisorSearch(*n, entry.toStdString(), mode, *this);
 
     frameTimer->stop();
+    // The texts they viewed were the run's.
+    runPercentage = {};
+    runPosition = {};
 
     restoreIdleState();
     if (focusBeforeRun)
@@ -255,41 +258,6 @@ bool FrmMain::isRunning() const
     return !cmdStop->isHidden();
 }
 
-void FrmMain::showPercentage(std::string_view text)
-{
-    runPercentage.assign(text);
-}
-
-void FrmMain::showProgress(float value)
-{
-    runProgress = value;
-}
-
-void FrmMain::showPosition(std::string_view text)
-{
-    runPosition.assign(text);
-}
-
-std::string FrmMain::readOutput()
-{
-    return output;
-}
-
-void FrmMain::writeOutput(std::string_view text)
-{
-    output = text;
-}
-
-bool FrmMain::stopRequested()
-{
-    return stoprunning;
-}
-
-void FrmMain::processPendingEvents()
-{
-    EventGate::processPendingEvents();
-}
-
 void FrmMain::setProgressBar(float value)
 {
     ProgressBar1->setValue(qRound(value * progressSteps));
@@ -308,7 +276,7 @@ void FrmMain::setDisplays(const QString &status, float progress, const QString &
 
 void FrmMain::pushRunDisplays()
 {
-    setDisplays(fromDisplayText(runPercentage.view()), runProgress, fromDisplayText(runPosition.view()));
+    setDisplays(fromDisplayText(runPercentage), runProgress, fromDisplayText(runPosition));
     pushOutput();
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "divisor_search.h"
+#include "event_gate.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 class NumberEntry;
 class QButtonGroup;
@@ -19,29 +19,11 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 
-// A progress display's text as a run last showed it. A run shows one at
-// every candidate, so it is copied into place: the texts are short ("100%
-// done", ten digits at most) and a std::string would cost more than the
-// search's own work for that candidate.
-class DisplayText {
-public:
-    void assign(std::string_view text)
-    {
-        size = std::min(text.size(), chars.size());
-        std::memcpy(chars.data(), text.data(), size);
-    }
-    std::string_view view() const { return {chars.data(), size}; }
-
-private:
-    std::array<char, 16> chars{};
-    std::size_t size = 0;
-};
-
 // The program's only window. It starts a divisor search from the Compute
 // button (or Enter), stops it from the Stop button (or Esc), and shows the
 // run's progress and result. The run happens inside the Compute click on this
 // thread; the window supplies the operations the run calls.
-class FrmMain : public QWidget, private trelvane::WindowOps {
+class FrmMain : public QWidget {
     Q_OBJECT
 
 public:
@@ -49,6 +31,16 @@ public:
 
     // What the run last wrote to the output box, with its CR LF line ends.
     QString outputText() const;
+
+    // The operations a run calls, from inside the Compute click. They come
+    // at every candidate, so they only keep what they are given.
+    void showPercentage(std::string_view text) { runPercentage = text; }
+    void showProgress(float value) { runProgress = value; }
+    void showPosition(std::string_view text) { runPosition = text; }
+    std::string readOutput() const { return output; }
+    void writeOutput(std::string_view text) { output = text; }
+    bool stopRequested() const { return stoprunning; }
+    void processPendingEvents() { EventGate::processPendingEvents(); }
 
 signals:
     // Emitted once the window is idle again after a run.
@@ -64,15 +56,6 @@ private:
     void optAction_Click(int index);
     void restoreIdleState();
     bool isRunning() const;
-
-    // The operations a run calls.
-    void showPercentage(std::string_view text) override;
-    void showProgress(float value) override;
-    void showPosition(std::string_view text) override;
-    std::string readOutput() override;
-    void writeOutput(std::string_view text) override;
-    bool stopRequested() override;
-    void processPendingEvents() override;
 
     void setProgressBar(float value);
     void setDisplays(const QString &status, float progress, const QString &position);
@@ -102,11 +85,12 @@ private:
 
     // A run's displays are kept here and pushed into the widgets once per
     // display frame, when this timer fires: painting after every candidate
-    // would cost far more than the search itself.
+    // would cost far more than the search itself. The texts are the run's
+    // own, valid while it lasts: a view costs a candidate less than a copy.
     QTimer *frameTimer;
-    DisplayText runPercentage;
+    std::string_view runPercentage;
     float runProgress = 0;
-    DisplayText runPosition;
+    std::string_view runPosition;
     std::string output;           // txtOutput's text as the run wrote it
     std::string shownOutput;      // the part of it the widget shows
 };

@@ -1,0 +1,137 @@
+#pragma once
+
+// The pieces of a run's per-candidate work, kept cheap: a candidate usually
+// costs a few compares and stores, and no division.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace trelvane::detail {
+
+// The percentage of candidate i, exactly as the run defines it: 2 * i,
+// divided by n, times 100.
+inline double percentOf(std::uint32_t i, std::int32_t n)
+{
+    return static_cast<double>(2 * static_cast<std::int64_t>(i)) / n * 100;
+}
+
+// The rounded percentage and progress of the current candidate, and the
+// first candidate at which either of them changes. A long run changes them
+// only about a thousand times; between changes a candidate costs a compare.
+class ProgressDisplays {
+public:
+    ProgressDisplays(std::int32_t n, std::uint32_t last) : n(n), last(last) {}
+
+    // Brings the values up to candidate i.
+    void reach(std::uint32_t i)
+    {
+        if (i >= changeAt)
+            change(i);
+    }
+
+    std::string_view percentage() const { return percentageText; }
+    float progress() const { return progressValue; }
+    // The first candidate after those that show the same values as the
+    // current one.
+    std::uint32_t nextChange() const { return changeAt; }
+
+private:
+    void change(std::uint32_t i);
+    double rounded(std::uint32_t i, int decimals) const;
+    std::uint32_t firstChangeAfter(std::uint32_t i, int decimals, double value) const;
+
+    const std::int32_t n;
+    const std::uint32_t last;
+    std::uint32_t changeAt = 0;
+    double shownWholePercent = -1;
+    std::string percentageText;
+    float progressValue = 0;
+};
+
+// The decimal text of the position, advanced in place by two at a time:
+// formatting it anew would cost more than the rest of a candidate. The text
+// stays in memory, where the window can read it while it processes events;
+// its last two digits, which change most, are also kept by the run in a
+// Tail of its own, which can stay in registers.
+class PositionText {
+public:
+    struct Tail {
+        char ones;
+        char tens;
+    };
+
+    explicit PositionText(std::uint32_t value);
+
+    std::string_view view() const { return {first, static_cast<std::size_t>(digits.end() - first)}; }
+    Tail tail() const { return {digits.end()[-1], digits.end()[-2]}; }
+
+    void addTwo(Tail &tail)
+    {
+        tail.ones = static_cast<char>(tail.ones + 2);
+        if (tail.ones > '9') {
+            tail.ones = static_cast<char>(tail.ones - 10);
+            tail.tens = static_cast<char>(tail.tens + 1);
+            if (tail.tens > '9') {
+                tail.tens = '0';
+                carryFrom(digits.end() - 3);
+            }
+            digits.end()[-2] = tail.tens;
+            first = std::min(first, digits.end() - 2);
+        }
+        digits.end()[-1] = tail.ones;
+    }
+
+private:
+    void carryFrom(char *digit);
+
+    // Zeros ahead of the first digit, so that a carry can always move on.
+    std::array<char, 12> digits{'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
+    char *first = digits.end();
+};
+
+// The first candidate i from which on i * (i + 1) > n.
+std::uint32_t firstCarriedCandidate(std::uint32_t n);
+
+// Tells for i = first, first + 1, ... in that order whether i divides n,
+// with exactly the result of n % i == 0.
+//
+// Where i * (i + 1) > n, the quotient n / i falls by at most one from one
+// candidate to the next, so the remainder can be carried along instead of
+// divided out: r(i + 1) = r(i) - q, and where that is negative, add i + 1
+// and lower q by one. Up to there (about the square root of n, at most some
+// 31,600 candidates) each candidate takes a division.
+class DivisorTest {
+public:
+    DivisorTest(std::uint32_t n, std::uint32_t first)
+        : n(n), divideUpTo(std::max(first, firstCarriedCandidate(n)))
+    {
+    }
+
+    bool divides(std::uint32_t i)
+    {
+        if (i <= divideUpTo) [[unlikely]] {
+            quotient = static_cast<std::int32_t>(n / i);
+            remainder = static_cast<std::int32_t>(n % i);
+        } else {
+            remainder -= quotient;
+            if (remainder < 0) {
+                remainder += static_cast<std::int32_t>(i);
+                --quotient;
+            }
+        }
+        return remainder == 0;
+    }
+
+private:
+    const std::uint32_t n;
+    const std::uint32_t divideUpTo;
+    // n is below 2^31 and i at most n, so both fit, and the remainder
+    // stays above -q after the subtraction.
+    std::int32_t quotient = 0;
+    std::int32_t remainder = 0;
+};
+
+}  // namespace trelvane::detail
