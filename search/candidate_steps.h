@@ -65,7 +65,7 @@ public:
 
     explicit PositionText(std::uint32_t value);
 
-    std::string_view view() const { return {first, static_cast<std::size_t>(digits.end() - first)}; }
+    std::string_view view() const { return text; }
     Tail tail() const { return {digits.end()[-1], digits.end()[-2]}; }
 
     void addTwo(Tail &tail)
@@ -79,7 +79,8 @@ public:
                 carryFrom(digits.end() - 3);
             }
             digits.end()[-2] = tail.tens;
-            first = std::min(first, digits.end() - 2);
+            if (text.size() < 2)
+                text = {digits.end() - 2, 2};
         }
         digits.end()[-1] = tail.ones;
     }
@@ -89,37 +90,40 @@ private:
 
     // Zeros ahead of the first digit, so that a carry can always move on.
     std::array<char, 12> digits{'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
-    char *first = digits.end();
+    std::string_view text;  // the digits from the first that is not a leading zero
 };
 
-// The first candidate i from which on i * (i + 1) > n.
+// The first candidate i from which on i * (i + 1) > n; the one after it
+// is the first whose remainder can be carried.
 std::uint32_t firstCarriedCandidate(std::uint32_t n);
 
 // Tells for i = first, first + 1, ... in that order whether i divides n,
-// with exactly the result of n % i == 0.
+// with exactly the result of n % i == 0, from the remainder r and the
+// quotient q of the candidate before.
 //
-// Where i * (i + 1) > n, the quotient n / i falls by at most one from one
-// candidate to the next, so the remainder can be carried along instead of
-// divided out: r(i + 1) = r(i) - q, and where that is negative, add i + 1
-// and lower q by one. Up to there (about the square root of n, at most some
-// 31,600 candidates) each candidate takes a division.
+// n - i * q is r - q. Where that is not negative it is the remainder, as
+// q cannot be more than n / i and is at least that. Where it is negative,
+// the quotient has fallen: once i * (i - 1) > n, by exactly one, since
+// n / (i - 1) - n / i < 1, so adding i gives the remainder; before that (up
+// to about the square root of n, at most some 31,600 candidates) it takes
+// a division. Most candidates therefore cost a subtraction.
 class DivisorTest {
 public:
     DivisorTest(std::uint32_t n, std::uint32_t first)
-        : n(n), divideUpTo(std::max(first, firstCarriedCandidate(n)))
+        : n(n), lastDivided(std::max(first, firstCarriedCandidate(n)))
     {
     }
 
     bool divides(std::uint32_t i)
     {
-        if (i <= divideUpTo) [[unlikely]] {
-            quotient = static_cast<std::int32_t>(n / i);
-            remainder = static_cast<std::int32_t>(n % i);
-        } else {
-            remainder -= quotient;
-            if (remainder < 0) {
+        remainder -= quotient;
+        if (remainder < 0) [[unlikely]] {
+            if (i > lastDivided) {
                 remainder += static_cast<std::int32_t>(i);
                 --quotient;
+            } else {
+                quotient = static_cast<std::int32_t>(n / i);
+                remainder = static_cast<std::int32_t>(n % i);
             }
         }
         return remainder == 0;
@@ -127,10 +131,10 @@ public:
 
 private:
     const std::uint32_t n;
-    const std::uint32_t divideUpTo;
-    // n is below 2^31 and i at most n, so both fit, and the remainder
-    // stays above -q after the subtraction.
-    std::int32_t quotient = 0;
+    const std::uint32_t lastDivided;
+    // n is below 2^31 and i at most n, so both fit, and r - q stays above
+    // -q. The first candidate always takes a division.
+    std::int32_t quotient = 1;
     std::int32_t remainder = 0;
 };
 
