@@ -3,8 +3,11 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using trelvane::Mode;
 using trelvane::runDivisorSearch;
@@ -13,7 +16,40 @@ Q_DECLARE_METATYPE(Mode)
 
 namespace {
 
+// Everything a run needs but the event processing.
+struct WindowWithoutEvents {
+    void showPercentage(std::string_view) {}
+    void showProgress(float) {}
+    void showPosition(std::string_view) {}
+    std::string readOutput() { return {}; }
+    void writeOutput(std::string_view) {}
+    bool stopRequested() { return false; }
+};
+static_assert(trelvane::WindowOps<RecordingWindow>);
+static_assert(!trelvane::WindowOps<WindowWithoutEvents>);
+
 QString q(const std::string &s) { return QString::fromStdString(s); }
+
+// The Factor-mode output for n, from divisor pairs up to the square root.
+std::string expectedFactors(std::int32_t n, const std::string &entry)
+{
+    std::vector<std::int32_t> small, large;
+    for (std::int32_t d = 1; std::int64_t(d) * d <= n; ++d) {
+        if (n % d != 0)
+            continue;
+        small.push_back(d);
+        if (n / d != d)
+            large.push_back(n / d);
+    }
+    std::string output = "Factors of " + entry + ":\r\n";
+    for (const std::int32_t d : small)
+        if (d <= n / 2)
+            output += std::to_string(d) + "\r\n";
+    for (auto d = large.rbegin(); d != large.rend(); ++d)
+        if (*d <= n / 2)
+            output += std::to_string(*d) + "\r\n";
+    return output;
+}
 
 RecordingWindow run(int n, const QString &entry, Mode mode, int stopDuringEvents = 0)
 {
@@ -112,7 +148,30 @@ private:
     Expected current{{}, -1, {}};
     Expected previous{{}, -1, {}};
     bool changed = false;
+
+public:
     std::string output;
+};
+static_assert(trelvane::WindowOps<CheckingWindow>);
+
+// Keeps the output and asks for a stop once `stopAt` candidates were shown.
+class StoppingWindow {
+public:
+    explicit StoppingWindow(std::int64_t stopAt) : stopAt(stopAt) {}
+
+    std::string output;
+
+    void showPercentage(std::string_view) {}
+    void showProgress(float) {}
+    void showPosition(std::string_view) { ++shown; }
+    std::string readOutput() { return output; }
+    void writeOutput(std::string_view text) { output = text; }
+    bool stopRequested() { return shown >= stopAt; }
+    void processPendingEvents() {}
+
+private:
+    const std::int64_t stopAt;
+    std::int64_t shown = 0;
 };
 
 }  // namespace
@@ -129,6 +188,7 @@ private slots:
     void stop_data();
     void stop();
     void agreesWithTrialDivision();
+    void factorsAgreeWithRemainderAcrossTheRange();
     void displaysMatchTheFormula_data();
     void displaysMatchTheFormula();
     void roundHalfEven_data();
@@ -304,6 +364,32 @@ void TestDivisorSearch::agreesWithTrialDivision()
     }
 }
 
+void TestDivisorSearch::factorsAgreeWithRemainderAcrossTheRange()
+{
+    // Numbers spread over the whole range, each run past its square root,
+    // where the divisor test stops dividing and starts carrying the
+    // remainder, and past the stretch where the quotient falls fastest.
+    constexpr std::int64_t pastTheRoot = 60000;
+    std::uint32_t state = 12345;
+    for (int k = 0; k < 3000; ++k) {
+        state = state * 1664525u + 1013904223u;  // a fixed, spread sequence
+        const auto n = static_cast<std::int32_t>(state % 1000000000u);
+        const std::int64_t stopAt = static_cast<std::int64_t>(std::sqrt(double(n))) + pastTheRoot;
+        StoppingWindow window(stopAt);
+        const std::string entry = std::to_string(n);
+        runDivisorSearch(n, entry, Mode::Factor, window);
+
+        std::string expected = "Factors of " + entry + ":\r\n";
+        const std::int64_t last = std::min<std::int64_t>(n / 2, stopAt);
+        for (std::int64_t i = 1; i <= last; ++i)
+            if (n % i == 0)
+                expected += std::to_string(i) + "\r\n";
+        if (n / 2 > stopAt)
+            expected += "Aborted!";
+        QVERIFY2(window.output == expected, qPrintable(QString("n = %1").arg(n)));
+    }
+}
+
 void TestDivisorSearch::displaysMatchTheFormula_data()
 {
     QTest::addColumn<int>("n");
@@ -319,9 +405,26 @@ void TestDivisorSearch::displaysMatchTheFormula_data()
     QTest::newRow("prime 999983, prime mode") << 999983 << Mode::Prime << qint64(1);
     QTest::newRow("prime 1000003") << 1000003 << Mode::Factor << qint64(1);
     QTest::newRow("small 13") << 13 << Mode::Factor << qint64(1);
+    for (const int n : {0, 1, 2, 3}) {
+        QTest::addRow("factor %d", n) << n << Mode::Factor << qint64(1);
+        QTest::addRow("prime %d", n) << n << Mode::Prime << qint64(1);
+    }
+    // Where the divisor test changes from dividing to carrying the
+    // remainder: square roots that are whole or just beside, and divisors
+    // just below and just above the root.
+    QTest::newRow("1001 squared") << 1001 * 1001 << Mode::Factor << qint64(1);
+    QTest::newRow("1001 squared, less one") << 1001 * 1001 - 1 << Mode::Factor << qint64(1);
+    QTest::newRow("1001 squared, plus one") << 1001 * 1001 + 1 << Mode::Factor << qint64(1);
+    QTest::newRow("1001 * 1002") << 1001 * 1002 << Mode::Factor << qint64(1);
+    QTest::newRow("1009 * 1013, primes") << 1009 * 1013 << Mode::Factor << qint64(1);
+    QTest::newRow("1009 * 1013, prime mode") << 1009 * 1013 << Mode::Prime << qint64(1);
     // Near the largest nine-digit number: half a billion candidates, sampled.
     QTest::newRow("99999936, a multiple of 16") << 99999936 << Mode::Factor << qint64(9973);
     QTest::newRow("largest nine-digit prime, prime mode") << 999999937 << Mode::Prime << qint64(99991);
+    QTest::newRow("largest square, 31622 squared") << 31622 * 31622 << Mode::Factor << qint64(99991);
+    QTest::newRow("31622 * 31623") << 31622 * 31623 << Mode::Factor << qint64(99991);
+    QTest::newRow("largest nine-digit number") << 999999999 << Mode::Factor << qint64(99991);
+    QTest::newRow("largest even nine-digit number") << 999999998 << Mode::Factor << qint64(99991);
 }
 
 void TestDivisorSearch::displaysMatchTheFormula()
@@ -332,9 +435,22 @@ void TestDivisorSearch::displaysMatchTheFormula()
 
     const std::int64_t first = mode == Mode::Factor ? 1 : 2;
     CheckingWindow window(n, first, sampleEvery);
-    runDivisorSearch(n, std::to_string(n), mode, window);
+    const std::string entry = std::to_string(n);
+    runDivisorSearch(n, entry, mode, window);
     QVERIFY2(window.failure.empty(), window.failure.c_str());
-    QCOMPARE(window.shown, n / 2 - first + 1);
+    if (mode == Mode::Factor) {
+        QCOMPARE(window.shown, std::max<std::int64_t>(n / 2 - first + 1, 0));
+        QCOMPARE(q(window.output), q(expectedFactors(n, entry)));
+    } else {
+        // The run ends at the smallest divisor, shown but not past.
+        std::int64_t smallest = 2;
+        while (smallest * smallest <= n && n % smallest != 0)
+            ++smallest;
+        const bool prime = smallest * smallest > n && n >= 2;
+        const std::int64_t lastShown = prime || n < 4 ? n / 2 : smallest;
+        QCOMPARE(window.shown, std::max<std::int64_t>(lastShown - first + 1, 0));
+        QCOMPARE(q(window.output), q(entry + (prime ? " is prime." : " is not prime.")));
+    }
 }
 
 void TestDivisorSearch::roundHalfEven_data()
