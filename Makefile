@@ -2,6 +2,7 @@
 # (only those missing), then builds incrementally.
 BUILD := build
 SANITIZE_BUILD := build-sanitize
+CLANG_BUILD := build-clang
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test bench sanitize package screenshot install-deps-% configure build
@@ -16,12 +17,16 @@ test: install-deps-test build
 
 bench: install-deps-bench build
 	$(BUILD)/bench/bench_search
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target bench_search
+	$(CLANG_BUILD)/bench/bench_search _clang
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_window
 	QT_QPA_PLATFORM=xcb tools/with-xvfb $(BUILD)/bench/bench_window --whole-prime
 	tools/with-weston $(BUILD)/bench/bench_window
 
+# Built with clang++, so that make test builds with both compilers.
 sanitize: install-deps-sanitize
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
