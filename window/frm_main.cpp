@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyleHints>
 #include <QTextCursor>
@@ -166,6 +167,12 @@ void FrmMain::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+void FrmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    WindowLayout::fit(*this, layoutScale);
+}
+
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     // A double-click on Compute or Stop acts as one click: its second press
@@ -208,6 +215,7 @@ void FrmMain::cmdCompute_Click()
     optActionButtons[1]->setEnabled(false);
     cmdStop->setText(tr("&Stop"));
     setDisplays(QStringLiteral("0% done"), 0, QStringLiteral("0"));
+    runHasWritten = false;
     frameTimer->start();
 
     trelvane::runDivisorSearch(*n, entry.toStdString(), mode, *this);
@@ -258,6 +266,18 @@ bool FrmMain::isRunning() const
     return !cmdStop->isHidden();
 }
 
+void FrmMain::writeOutput(std::string_view text)
+{
+    output = text;
+    // What a run writes before its first candidate is shown at once, so the
+    // previous result is never seen beside the new run's displays. Later
+    // writes wait for the next frame.
+    if (!runHasWritten) {
+        runHasWritten = true;
+        pushOutput();
+    }
+}
+
 void FrmMain::setProgressBar(float value)
 {
     ProgressBar1->setValue(qRound(value * progressSteps));
@@ -285,10 +305,15 @@ void FrmMain::pushOutput()
     if (output == shownOutput)
         return;
     if (output.starts_with(shownOutput)) {
-        // Appending keeps the user's scroll position and selection.
+        // Appending keeps the user's scroll position and selection; a view
+        // at the end of the text stays there, following the list.
+        QScrollBar *scrollBar = txtOutput->verticalScrollBar();
+        const bool following = scrollBar->value() == scrollBar->maximum();
         QTextCursor end(txtOutput->document());
         end.movePosition(QTextCursor::End);
         end.insertText(forDisplay(std::string_view(output).substr(shownOutput.size())));
+        if (following)
+            scrollBar->setValue(scrollBar->maximum());
     } else {
         txtOutput->setPlainText(forDisplay(output));
     }
@@ -298,5 +323,6 @@ void FrmMain::pushOutput()
 void FrmMain::placeControls()
 {
     const QStringList buttonCaptions{tr("&Factor"), tr("&Prime"), tr("&Stop"), tr("Aborting...")};
-    WindowLayout::place(*this, WindowLayout::fittingScale(*this, buttonCaptions));
+    layoutScale = WindowLayout::fittingScale(*this, buttonCaptions);
+    WindowLayout::place(*this, layoutScale);
 }

@@ -38,7 +38,7 @@ public:
     void showProgress(float value) { runProgress = value; }
     void showPosition(std::string_view text) { runPosition = text; }
     std::string readOutput() const { return output; }
-    void writeOutput(std::string_view text) { output = text; }
+    void writeOutput(std::string_view text);
     bool stopRequested() const { return stoprunning; }
     void processPendingEvents() { EventGate::processPendingEvents(); }
 
@@ -48,6 +48,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -62,6 +63,8 @@ private:
     void pushRunDisplays();
     void pushOutput();
     void placeControls();
+
+    double layoutScale = 1;  // the design's, fitted to the fonts
 
     QLabel *Label1;
     NumberEntry *txtInput;
@@ -93,4 +96,5 @@ private:
     std::string_view runPosition;
     std::string output;           // txtOutput's text as the run wrote it
     std::string shownOutput;      // the part of it the widget shows
+    bool runHasWritten = false;   // whether the run has written the output yet
 };

@@ -84,14 +84,30 @@ double WindowLayout::fittingScale(const QWidget &window, const QStringList &butt
 
 void WindowLayout::place(QWidget &window, double scale)
 {
-    window.setFixedSize(toPixels(clientArea.width(), scale), toPixels(clientArea.height(), scale));
+    const QSize designed(toPixels(clientArea.width(), scale), toPixels(clientArea.height(), scale));
+    window.setMinimumSize(designed);
+    window.resize(designed);
+    fit(window, scale);
+}
+
+void WindowLayout::fit(QWidget &window, double scale)
+{
+    const int wider = std::max(0, window.width() - toPixels(clientArea.width(), scale));
+    const int taller = std::max(0, window.height() - toPixels(clientArea.height(), scale));
     for (const Box &box : design) {
+        QRect pixels = toPixels(box.twips, scale);
+        if (box.follows & Right)
+            pixels.setRight(pixels.right() + wider);
+        if (box.follows & Top)
+            pixels.setTop(pixels.top() + taller);
+        if (box.follows & Bottom)
+            pixels.setBottom(pixels.bottom() + taller);
         QWidget *control = window.findChild<QWidget *>(box.objectName);
         if (box.sizesItself) {
-            control->move(toPixels(box.twips, scale).topLeft());
+            control->move(pixels.topLeft());
             control->adjustSize();
         } else {
-            control->setGeometry(toPixels(box.twips, scale));
+            control->setGeometry(pixels);
         }
     }
 }
