@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTimer>
 
@@ -13,6 +14,21 @@ namespace {
 
 enum class Start { Click, Enter, EnterInOutputBox };
 enum class StopBy { Click, Escape, ClickTwice };
+
+// Calls `paint` before each paint event of the widgets it filters.
+class BeforePaint : public QObject {
+public:
+    explicit BeforePaint(std::function<void()> paint) : paint(std::move(paint)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            paint();
+        return false;
+    }
+
+private:
+    std::function<void()> paint;
+};
 
 // Counts the paint events of the widgets it filters.
 class PaintCounter : public QObject {
@@ -46,6 +62,9 @@ private slots:
     void stopMidRun();
     void displaysFollowTheRunAtFrameRate();
     void displaysRepaintAtFrameRate();
+    void outputFollowsTheList();
+    void firstFrameShowsTheNewRun_data();
+    void firstFrameShowsTheNewRun();
     void doubleClickIsOneClick_data();
     void doubleClickIsOneClick();
     void idleKeysChangeNothing();
@@ -283,6 +302,89 @@ void TestFrmMain::displaysRepaintAtFrameRate()
     // The position, which changes at every candidate, moves at least every
     // 50 ms. (The percentage moves only as fast as the run does.)
     QVERIFY2(position >= elapsed / 50, qPrintable(counts));
+}
+
+void TestFrmMain::outputFollowsTheList()
+{
+    // 735134400 has 1343 divisors; those above its square root turn up all
+    // through the run.
+    WindowFixture f;
+    QScrollBar *scrollBar = f.txtOutput->verticalScrollBar();
+    QElapsedTimer clock;
+    int framesFollowed = 0, framesHeld = 0;
+    int heldAt = -1;
+    QString failure;
+    BeforePaint check([&] {
+        if (!clock.isValid() || !failure.isEmpty())
+            return;
+        if (heldAt < 0) {
+            if (scrollBar->value() != scrollBar->maximum())
+                failure = QString("view at %1 of %2 while following").arg(scrollBar->value()).arg(scrollBar->maximum());
+            ++framesFollowed;
+            // Then the user scrolls up, half way.
+            if (clock.elapsed() > 150 && scrollBar->maximum() > 0) {
+                heldAt = scrollBar->maximum() / 2;
+                scrollBar->setValue(heldAt);
+            }
+        } else {
+            if (scrollBar->value() != heldAt)
+                failure = QString("view moved to %1 from %2").arg(scrollBar->value()).arg(heldAt);
+            ++framesHeld;
+        }
+    });
+    f.txtOutput->viewport()->installEventFilter(&check);
+
+    QTest::keyClicks(f.txtInput, "735134400");
+    clock.start();
+    QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
+    QApplication::processEvents();
+
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(framesFollowed > 2 && framesHeld > 2,
+             qPrintable(QString("%1 frames followed, %2 held").arg(framesFollowed).arg(framesHeld)));
+    QCOMPARE(f.txtOutput->toPlainText().count('\n'), 1 + 1343);
+    QCOMPARE(scrollBar->value(), heldAt);
+}
+
+void TestFrmMain::firstFrameShowsTheNewRun_data()
+{
+    QTest::addColumn<bool>("prime");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("prime after prime") << true << "";
+    QTest::newRow("factor after prime") << false << "Factors of 999999937:\n";
+}
+
+void TestFrmMain::firstFrameShowsTheNewRun()
+{
+    QFETCH(bool, prime);
+    QFETCH(QString, start);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "4");
+    QTest::mouseClick(f.primeOption, Qt::LeftButton);
+    QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
+    QCOMPARE(f.txtOutput->toPlainText(), "4 is not prime.");
+
+    // What the output box shows when the status is first painted as "0% done".
+    QString shownBesideStart;
+    bool painted = false;
+    BeforePaint check([&] {
+        if (!painted && f.lblStatus->text() == "0% done") {
+            painted = true;
+            shownBesideStart = f.txtOutput->toPlainText();
+        }
+    });
+    f.lblStatus->installEventFilter(&check);
+    QTest::keyClick(f.txtInput, Qt::Key_Backspace);
+    QTest::keyClicks(f.txtInput, "999999937");
+    if (prime)
+        QTest::mouseClick(f.primeOption, Qt::LeftButton);
+    QTimer::singleShot(100, f.cmdStop, &QPushButton::click);
+    QTest::keyClick(f.txtInput, Qt::Key_Return);
+
+    QVERIFY(painted);
+    QCOMPARE(shownBesideStart, start);
 }
 
 void TestFrmMain::doubleClickIsOneClick_data()

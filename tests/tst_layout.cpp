@@ -48,6 +48,8 @@ private slots:
     void fits();
     void placesAtAnyScale_data();
     void placesAtAnyScale();
+    void grows_data();
+    void grows();
 
 private:
     QFont defaultFont;
@@ -166,6 +168,70 @@ void TestLayout::placesAtAnyScale()
         if (!sizesItself(control.objectName))
             QCOMPARE(widget->size(), QSize(pixels(control.twips.width()), pixels(control.twips.height())));
     }
+}
+
+void TestLayout::grows_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::newRow("smallest") << 1.0;
+    QTest::newRow("1.6 times") << 1.6;
+    QTest::newRow("2.5 times") << 2.5;
+}
+
+void TestLayout::grows()
+{
+    QFETCH(double, factor);
+    WindowFixture f;
+    const QSize smallest = f.window.size();
+    QCOMPARE(f.window.minimumSize(), smallest);
+    QCOMPARE(f.window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QHash<QString, QRect> designed;
+    for (QWidget *control : f.window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        designed[control->objectName()] = control->geometry();
+
+    f.window.resize((QSizeF(smallest) * factor).toSize());
+    QCOMPARE(f.window.size(), (QSizeF(smallest) * factor).toSize());
+    const int wider = f.window.width() - smallest.width();
+    const int taller = f.window.height() - smallest.height();
+
+    // The output box takes all the room; the bottom row follows the bottom
+    // edge, the progress bar across the width; everything else stays.
+    QHash<QString, QRect> expected = designed;
+    expected["txtOutput"].adjust(0, 0, wider, taller);
+    expected["lblStatus"].translate(0, taller);
+    expected["lblCurrent"].translate(0, taller);
+    expected["ProgressBar1"].adjust(0, taller, wider, taller);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(f.window.findChild<QWidget *>(it.key())->geometry() == it.value(), qPrintable(it.key()));
+
+    // Inside the window, below the output box, and no new overlap.
+    f.lblStatus->setText("100% done");
+    f.lblStatus->adjustSize();
+    f.lblCurrent->setText("999999998");
+    f.lblCurrent->adjustSize();
+    const QRect window = f.window.rect();
+    QList<QWidget *> shown;
+    for (QWidget *control : f.window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!control->isHidden())
+            shown << control;
+    for (QWidget *control : shown) {
+        QVERIFY2(window.contains(control->geometry()), qPrintable(control->objectName()));
+        // Captions fit (the title wraps; the entry box is checked above).
+        const auto *label = qobject_cast<QLabel *>(control);
+        const bool captioned = qobject_cast<QAbstractButton *>(control) || (label && !label->wordWrap());
+        const QSize needed = control->sizeHint();
+        if (captioned)
+            QVERIFY2(needed.width() <= control->width() && needed.height() <= control->height(),
+                     qPrintable(describe(control, needed)));
+        // The two mode buttons overlap a little by design; nothing else may.
+        for (QWidget *other : shown)
+            QVERIFY2(control == other || !control->geometry().intersects(other->geometry())
+                         || designed[control->objectName()].intersects(designed[other->objectName()]),
+                     qPrintable(control->objectName() + " overlaps " + other->objectName()));
+    }
+    for (QWidget *bottomRow : {static_cast<QWidget *>(f.lblStatus), static_cast<QWidget *>(f.lblCurrent),
+                               static_cast<QWidget *>(f.ProgressBar1)})
+        QVERIFY(bottomRow->y() > f.txtOutput->geometry().bottom());
 }
 
 WINDOW_TEST_MAIN(TestLayout)

@@ -74,6 +74,7 @@ private slots:
     void closingMidRunEndsAtOnce();
     void keysAndMouse();
     void doubleClickOnStopIsOneClick();
+    void resizedMidRun();
 };
 
 void TestWindowProcess::closingMidRunEndsAtOnce()
@@ -149,6 +150,47 @@ void TestWindowProcess::doubleClickOnStopIsOneClick()
     QCOMPARE(probe.waitForLine("running", 500), QString());
     QVERIFY(probe.closeWindow());
     QCOMPARE(probe.process.exitCode(), 0);
+}
+
+void TestWindowProcess::resizedMidRun()
+{
+    Probe probe;
+    QVERIFY(probe.ready());
+    probe.send("geometry");
+    const QStringList before = probe.waitForLine("geometry ").split(' ');
+    QCOMPARE(before.size(), 5);
+
+    // 735134400 has 1343 divisors, found all through a run of about a second.
+    QVERIFY(xdotool({"type", "--delay", "20", "735134400"}));
+    QVERIFY(xdotool({"key", "Return"}));
+    QCOMPARE(probe.waitForLine("running"), "running");
+    const int wider = 300, taller = 200;
+    QVERIFY(xdotool({"windowsize", probe.window, QString::number(before[1].toInt() + wider),
+                     QString::number(before[2].toInt() + taller)}));
+
+    QString expected = "finished Factors of 735134400:|";
+    const qint64 n = 735134400;
+    QList<qint64> large;
+    for (qint64 d = 1; d * d <= n; ++d) {
+        if (n % d != 0)
+            continue;
+        expected += QString::number(d) + "|";
+        if (d != n / d && n / d <= n / 2)
+            large.prepend(n / d);
+    }
+    for (const qint64 d : large)
+        expected += QString::number(d) + "|";
+    QCOMPARE(probe.waitForLine("finished", 60000), expected);
+
+    // The output box took all the room the window was given.
+    probe.send("geometry");
+    const QStringList after = probe.waitForLine("geometry ").split(' ');
+    QCOMPARE(after.size(), 5);
+    QCOMPARE(after[1].toInt(), before[1].toInt() + wider);
+    QCOMPARE(after[2].toInt(), before[2].toInt() + taller);
+    QCOMPARE(after[3].toInt(), before[3].toInt() + wider);
+    QCOMPARE(after[4].toInt(), before[4].toInt() + taller);
+    QVERIFY(probe.closeWindow());
 }
 
 QTEST_GUILESS_MAIN(TestWindowProcess)

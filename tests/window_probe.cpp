@@ -12,6 +12,8 @@
 //   key NAME      Return or Escape, pressed and released in the window
 //   click NAME    a click on the control with that object name, if shown
 //   close         the compositor's request to close the window
+//   geometry      answered with "geometry W H OW OH": the window's size and
+//                 the output box's
 #include "event_gate.h"
 #include "frm_main.h"
 
@@ -60,6 +62,10 @@ void obey(FrmMain &window, const QString &command)
             QTest::mouseClick(control, Qt::LeftButton);
     } else if (command == "close") {
         QWindowSystemInterface::handleCloseEvent(window.windowHandle());
+    } else if (command == "geometry") {
+        const QSize output = window.findChild<QWidget *>("txtOutput")->size();
+        say(QStringLiteral("geometry %1 %2 %3 %4")
+                .arg(window.width()).arg(window.height()).arg(output.width()).arg(output.height()));
     } else {
         say("unknown command " + command);
     }
