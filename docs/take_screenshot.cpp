@@ -1,5 +1,6 @@
-// Takes the README's picture of the window part of the way through a Factor
-// run. Usage: take_screenshot OUTPUT.png (run under X: see `make screenshot`).
+// Takes the README's picture of the window, enlarged, part of the way through
+// a Factor run. Usage: take_screenshot OUTPUT.png (run under X: see `make
+// screenshot`).
 #include "event_gate.h"
 #include "frm_main.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int number = 8648640;  // many divisors, and a run that takes a few seconds
+constexpr int number = 735134400;  // many divisors, and a run that takes a while
 
 }  // namespace
 
@@ -28,6 +29,8 @@ int main(int argc, char *argv[])
     const QString output = QString::fromLocal8Bit(argv[1]);
 
     FrmMain window;
+    // Enlarged, as a user with a long list would: the output box takes the room.
+    window.resize(window.width() * 5 / 4, window.height() * 2);
     window.show();
     window.findChild<QLineEdit *>("txtInput")->setText(QString::number(number));
     auto *lblCurrent = window.findChild<QLabel *>("lblCurrent");
