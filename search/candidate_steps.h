@@ -93,24 +93,25 @@ private:
     std::string_view text;  // the digits from the first that is not a leading zero
 };
 
-// The first candidate i from which on i * (i + 1) > n; the one after it
-// is the first whose remainder can be carried.
-std::uint32_t firstCarriedCandidate(std::uint32_t n);
+// The smallest i with i * (i + 1) > n: the last candidate whose remainder
+// may need a division.
+std::uint32_t lastDividedCandidate(std::uint32_t n);
 
 // Tells for i = first, first + 1, ... in that order whether i divides n,
 // with exactly the result of n % i == 0, from the remainder r and the
 // quotient q of the candidate before.
 //
-// n - i * q is r - q. Where that is not negative it is the remainder, as
-// q cannot be more than n / i and is at least that. Where it is negative,
-// the quotient has fallen: once i * (i - 1) > n, by exactly one, since
-// n / (i - 1) - n / i < 1, so adding i gives the remainder; before that (up
-// to about the square root of n, at most some 31,600 candidates) it takes
-// a division. Most candidates therefore cost a subtraction.
+// n - i * q is r - q. The quotient of i is at most q (that of i - 1), so
+// where r - q is not negative the two quotients are equal and r - q is the
+// remainder. Where it is negative, the quotient has fallen: once
+// i * (i - 1) > n by exactly one, since n / (i - 1) - n / i < 1, and adding
+// i gives the remainder; before that (up to about the square root of n, at
+// most some 31,600 candidates) it takes a division. Most candidates
+// therefore cost a subtraction.
 class DivisorTest {
 public:
     DivisorTest(std::uint32_t n, std::uint32_t first)
-        : n(n), lastDivided(std::max(first, firstCarriedCandidate(n)))
+        : n(n), lastDivided(std::max(first, lastDividedCandidate(n)))
     {
     }
 

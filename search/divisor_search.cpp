@@ -81,7 +81,7 @@ void PositionText::carryFrom(char *digit)
         text = {digit, length};
 }
 
-std::uint32_t firstCarriedCandidate(std::uint32_t n)
+std::uint32_t lastDividedCandidate(std::uint32_t n)
 {
     auto i = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)));
     while (i * (i + 1) <= n)

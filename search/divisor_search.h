@@ -13,10 +13,10 @@ namespace trelvane {
 enum class Mode { Factor, Prime };
 
 // What a run needs from the window that shows it. Every call comes from the
-// window's own thread, inside the handler that started the run. A text
-// passed to a show operation stays valid and unchanged until the next call
-// of the same operation or the run's end, so a window may keep the view
-// rather than copy it.
+// window's own thread, inside the handler that started the run. The run
+// leaves a text it passed to a show operation as it is until just before it
+// calls that operation again, with nothing of the window's in between, and
+// keeps it until it returns: a window may keep the view rather than copy it.
 template <typename Window>
 concept WindowOps = requires(Window &window, std::string_view text, float value) {
     window.showPercentage(text);
