@@ -37,9 +37,9 @@ inline void printFigure(const std::string &name, double value)
 // A window that shows nothing: what the search costs by itself.
 class IdleWindow {
 public:
-    void showPercentage(std::string_view) {}
+    void showPercentage(const char *) {}
     void showProgress(float) {}
-    void showPosition(std::string_view) {}
+    void showPosition(const char *) {}
     std::string readOutput() { return output; }
     void writeOutput(std::string_view text) { output = text; }
     bool stopRequested() { return false; }

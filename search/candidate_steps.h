@@ -32,7 +32,7 @@ public:
             change(i);
     }
 
-    std::string_view percentage() const { return percentageText; }
+    const char *percentage() const { return percentageText.c_str(); }
     float progress() const { return progressValue; }
     // The first candidate after those that show the same values as the
     // current one.
@@ -65,8 +65,8 @@ public:
 
     explicit PositionText(std::uint32_t value);
 
-    std::string_view view() const { return text; }
-    Tail tail() const { return {digits.end()[-1], digits.end()[-2]}; }
+    const char *text() const { return first; }
+    Tail tail() const { return {end()[-1], end()[-2]}; }
 
     void addTwo(Tail &tail)
     {
@@ -76,21 +76,23 @@ public:
             tail.tens = static_cast<char>(tail.tens + 1);
             if (tail.tens > '9') {
                 tail.tens = '0';
-                carryFrom(digits.end() - 3);
+                carryFrom(end() - 3);
             }
-            digits.end()[-2] = tail.tens;
-            if (text.size() < 2)
-                text = {digits.end() - 2, 2};
+            end()[-2] = tail.tens;
+            first = std::min(first, end() - 2);
         }
-        digits.end()[-1] = tail.ones;
+        end()[-1] = tail.ones;
     }
 
 private:
+    char *end() { return digits.end() - 1; }  // where the NUL stands
+    const char *end() const { return digits.end() - 1; }
     void carryFrom(char *digit);
 
-    // Zeros ahead of the first digit, so that a carry can always move on.
-    std::array<char, 12> digits{'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
-    std::string_view text;  // the digits from the first that is not a leading zero
+    // Zeros ahead of the first digit, so that a carry can always move on,
+    // and a NUL after the last.
+    std::array<char, 13> digits{'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '\0'};
+    char *first = end();  // the first digit that is not a leading zero
 };
 
 // The smallest i with i * (i + 1) > n: the last candidate whose remainder

@@ -63,12 +63,10 @@ std::uint32_t ProgressDisplays::firstChangeAfter(std::uint32_t i, int decimals, 
 
 PositionText::PositionText(std::uint32_t value)
 {
-    char *first = digits.end();
     do {
         *--first = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    text = {first, static_cast<std::size_t>(digits.end() - first)};
 }
 
 void PositionText::carryFrom(char *digit)
@@ -76,9 +74,7 @@ void PositionText::carryFrom(char *digit)
     for (; *digit == '9'; --digit)
         *digit = '0';
     ++*digit;
-    const auto length = static_cast<std::size_t>(digits.end() - digit);
-    if (text.size() < length)
-        text = {digit, length};
+    first = std::min(first, digit);
 }
 
 std::uint32_t lastDividedCandidate(std::uint32_t n)

@@ -13,15 +13,18 @@ namespace trelvane {
 enum class Mode { Factor, Prime };
 
 // What a run needs from the window that shows it. Every call comes from the
-// window's own thread, inside the handler that started the run. The run
-// leaves a text it passed to a show operation as it is until just before it
-// calls that operation again, with nothing of the window's in between, and
-// keeps it until it returns: a window may keep the view rather than copy it.
+// window's own thread, inside the handler that started the run.
+//
+// The show operations come at every candidate, so their texts are passed as
+// NUL-terminated strings: a window that keeps one keeps a single pointer.
+// The run leaves such a text as it is until just before it calls that
+// operation again, with nothing of the window's in between, and keeps it
+// until it returns.
 template <typename Window>
-concept WindowOps = requires(Window &window, std::string_view text, float value) {
-    window.showPercentage(text);
+concept WindowOps = requires(Window &window, const char *display, float value, std::string_view text) {
+    window.showPercentage(display);
     window.showProgress(value);  // 0 to 100, one decimal
-    window.showPosition(text);
+    window.showPosition(display);
     { window.readOutput() } -> std::convertible_to<std::string>;
     window.writeOutput(text);  // replaces the whole content
     { window.stopRequested() } -> std::same_as<bool>;
@@ -61,13 +64,13 @@ Ending examineCandidates(Window &window, std::int32_t n, Mode mode, std::uint32_
 
     for (std::uint32_t i = first; i <= last;) {
         displays.reach(i);
-        const std::string_view percentage = displays.percentage();
+        const char *const percentage = displays.percentage();
         const float progress = displays.progress();
         for (const std::uint32_t end = std::min(displays.nextChange(), last + 1); i < end; ++i) {
             window.showPercentage(percentage);
             window.showProgress(progress);
             position.addTwo(positionTail);
-            window.showPosition(position.view());
+            window.showPosition(position.text());
 
             if (test.divides(i)) [[unlikely]] {
                 if (mode == Mode::Prime)

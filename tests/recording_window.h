@@ -22,7 +22,7 @@ public:
     int stopDuringEvents = 0;        // 1-based candidate whose events set the stop flag; 0: never
     int eventsProcessed = 0;
 
-    void showPercentage(std::string_view text)
+    void showPercentage(const char *text)
     {
         calls.push_back("percentage");
         displays.push_back({std::string(text), -1, {}});
@@ -32,7 +32,7 @@ public:
         calls.push_back("progress");
         displays.back().progress = value;
     }
-    void showPosition(std::string_view text)
+    void showPosition(const char *text)
     {
         calls.push_back("position");
         displays.back().position = text;

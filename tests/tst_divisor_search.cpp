@@ -18,9 +18,9 @@ namespace {
 
 // Everything a run needs but the event processing.
 struct WindowWithoutEvents {
-    void showPercentage(std::string_view) {}
+    void showPercentage(const char *) {}
     void showProgress(float) {}
-    void showPosition(std::string_view) {}
+    void showPosition(const char *) {}
     std::string readOutput() { return {}; }
     void writeOutput(std::string_view) {}
     bool stopRequested() { return false; }
@@ -97,7 +97,7 @@ public:
     std::string failure;  // the first candidate that differed, described
     std::int64_t shown = 0;
 
-    void showPercentage(std::string_view text)
+    void showPercentage(const char *text)
     {
         ++candidate;
         previous = current;
@@ -112,7 +112,7 @@ public:
             current.progress = value;
         }
     }
-    void showPosition(std::string_view text)
+    void showPosition(const char *text)
     {
         ++shown;
         if (!changed && candidate % sampleEvery != 0)
@@ -161,9 +161,9 @@ public:
 
     std::string output;
 
-    void showPercentage(std::string_view) {}
+    void showPercentage(const char *) {}
     void showProgress(float) {}
-    void showPosition(std::string_view) { ++shown; }
+    void showPosition(const char *) { ++shown; }
     std::string readOutput() { return output; }
     void writeOutput(std::string_view text) { output = text; }
     bool stopRequested() { return shown >= stopAt; }

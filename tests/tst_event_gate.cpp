@@ -18,9 +18,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A run on the largest nine-digit prime, whose events go through the gate as
-// the window's do. It counts the candidates whose events were processed and
-// stops when asked, or after ten seconds whatever happens.
+// Runs on the largest nine-digit prime, one after another, whose events go
+// through the gate as the window's do. It counts the candidates whose events
+// were processed and stops when asked, or after ten seconds whatever happens.
 class GatedRun {
 public:
     std::atomic<long> candidate{0};  // the step whose events are being processed
@@ -34,13 +34,15 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             stop.store(true);
         });
-        trelvane::runDivisorSearch(999999937, "999999937", trelvane::Mode::Prime, *this);
+        // A run takes under a second; the tests may need longer.
+        while (!stop.load())
+            trelvane::runDivisorSearch(999999937, "999999937", trelvane::Mode::Prime, *this);
         watchdog.join();
     }
 
-    void showPercentage(std::string_view) {}
+    void showPercentage(const char *) {}
     void showProgress(float) {}
-    void showPosition(std::string_view) {}
+    void showPosition(const char *) {}
     std::string readOutput() { return {}; }
     void writeOutput(std::string_view) {}
     bool stopRequested() { return stop.load(std::memory_order_relaxed); }

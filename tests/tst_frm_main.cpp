@@ -284,10 +284,11 @@ void TestFrmMain::displaysRepaintAtFrameRate()
     f.lblStatus->installEventFilter(&counter);
     f.lblCurrent->installEventFilter(&counter);
 
-    // The largest nine-digit prime, stopped after 600 ms.
+    // The largest nine-digit prime, whose run takes over half a second,
+    // stopped after 300 ms.
     QTest::keyClicks(f.txtInput, "999999937");
     QTest::mouseClick(f.primeOption, Qt::LeftButton);
-    QTimer::singleShot(600, f.cmdStop, &QPushButton::click);
+    QTimer::singleShot(300, f.cmdStop, &QPushButton::click);
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(f.cmdCompute, Qt::LeftButton);

@@ -32,7 +32,7 @@ const QString primeTitle = QStringLiteral("Prime Trelvane");
 constexpr int frameMilliseconds = 16;
 constexpr int progressSteps = 10;  // the bar counts tenths of a percent
 
-QString fromDisplayText(std::string_view text)
+QString fromRunText(std::string_view text)
 {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
@@ -40,7 +40,7 @@ QString fromDisplayText(std::string_view text)
 // The output box shows lines without the carriage returns the run writes.
 QString forDisplay(std::string_view text)
 {
-    return fromDisplayText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return fromRunText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 [[noreturn]] void endProgramNow()
@@ -157,7 +157,7 @@ FrmMain::FrmMain(QWidget *parent)
 
 QString FrmMain::outputText() const
 {
-    return fromDisplayText(output);
+    return fromRunText(output);
 }
 
 void FrmMain::closeEvent(QCloseEvent *event)
@@ -221,9 +221,9 @@ void FrmMain::cmdCompute_Click()
     trelvane::runDivisorSearch(*n, entry.toStdString(), mode, *this);
 
     frameTimer->stop();
-    // The texts they viewed were the run's.
-    runPercentage = {};
-    runPosition = {};
+    // The texts they point to were the run's.
+    runPercentage = "";
+    runPosition = "";
 
     restoreIdleState();
     if (focusBeforeRun)
@@ -296,7 +296,7 @@ void FrmMain::setDisplays(const QString &status, float progress, const QString &
 
 void FrmMain::pushRunDisplays()
 {
-    setDisplays(fromDisplayText(runPercentage), runProgress, fromDisplayText(runPosition));
+    setDisplays(QString::fromLatin1(runPercentage), runProgress, QString::fromLatin1(runPosition));
     pushOutput();
 }
 

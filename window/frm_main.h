@@ -34,9 +34,9 @@ public:
 
     // The operations a run calls, from inside the Compute click. They come
     // at every candidate, so they only keep what they are given.
-    void showPercentage(std::string_view text) { runPercentage = text; }
+    void showPercentage(const char *text) { runPercentage = text; }
     void showProgress(float value) { runProgress = value; }
-    void showPosition(std::string_view text) { runPosition = text; }
+    void showPosition(const char *text) { runPosition = text; }
     std::string readOutput() const { return output; }
     void writeOutput(std::string_view text);
     bool stopRequested() const { return stoprunning; }
@@ -89,11 +89,11 @@ private:
     // A run's displays are kept here and pushed into the widgets once per
     // display frame, when this timer fires: painting after every candidate
     // would cost far more than the search itself. The texts are the run's
-    // own, valid while it lasts: a view costs a candidate less than a copy.
+    // own, valid while it lasts: a pointer costs a candidate less than a copy.
     QTimer *frameTimer;
-    std::string_view runPercentage;
+    const char *runPercentage = "";
     float runProgress = 0;
-    std::string_view runPosition;
+    const char *runPosition = "";
     std::string output;           // txtOutput's text as the run wrote it
     std::string shownOutput;      // the part of it the widget shows
     bool runHasWritten = false;   // whether the run has written the output yet
