@@ -96,6 +96,7 @@ public:
 
     std::string failure;  // the first candidate that differed, described
     std::int64_t shown = 0;
+    std::string output;
 
     void showPercentage(const char *text)
     {
@@ -148,9 +149,6 @@ private:
     Expected current{{}, -1, {}};
     Expected previous{{}, -1, {}};
     bool changed = false;
-
-public:
-    std::string output;
 };
 static_assert(trelvane::WindowOps<CheckingWindow>);
 
