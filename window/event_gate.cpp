@@ -1,10 +1,5 @@
 #include "event_gate.h"
 
-namespace EventGate::detail {
-// Stays raised for good where there is no gate.
-std::atomic<bool> eventsMayBePending{true};
-}  // namespace EventGate::detail
-
 #ifndef TRELVANE_EVENT_GATE
 
 void EventGate::install() {}

@@ -22,7 +22,10 @@ void install();
 bool isActive();
 
 namespace detail {
-extern std::atomic<bool> eventsMayBePending;
+// Stays raised for good where there is no gate. Defined here, so that the
+// window's library, built with hidden symbols, reaches it directly rather
+// than through the global offset table: a run loads it at every candidate.
+inline std::atomic<bool> eventsMayBePending{true};
 }
 
 // Handles every event queued for this thread, as
