@@ -6,12 +6,19 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The number both benchmarks run on in Prime mode, and its candidates: 2
 // up to half of it.
 constexpr std::int32_t benchPrime = 99999989;
 constexpr double benchCandidates = benchPrime / 2 - 1;
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // Runs `body` `times` times and returns the median wall time in nanoseconds.
 template <typename Body>
@@ -24,8 +31,7 @@ double medianNanoseconds(int times, Body body)
         const auto end = std::chrono::steady_clock::now();
         samples.push_back(std::chrono::duration<double, std::nano>(end - start).count());
     }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    return median(std::move(samples));
 }
 
 inline void printFigure(const std::string &name, double value)

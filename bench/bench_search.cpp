@@ -74,12 +74,6 @@ bool measureInChild(double &searchNs, double &divisionNs)
     return read && exited;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char *argv[])

@@ -18,19 +18,15 @@ inline double percentOf(std::uint32_t i, std::int32_t n)
     return static_cast<double>(2 * static_cast<std::int64_t>(i)) / n * 100;
 }
 
-// The rounded percentage and progress of the current candidate, and the
-// first candidate at which either of them changes. A long run changes them
-// only about a thousand times; between changes a candidate costs a compare.
+// The rounded percentage and progress of a stretch of candidates over which
+// both stay the same, and the first candidate after it. A long run has only
+// about a thousand stretches.
 class ProgressDisplays {
 public:
     ProgressDisplays(std::int32_t n, std::uint32_t last) : n(n), last(last) {}
 
-    // Brings the values up to candidate i.
-    void reach(std::uint32_t i)
-    {
-        if (i >= changeAt)
-            change(i);
-    }
+    // Takes the values of candidate i, the first of a new stretch.
+    void startStretch(std::uint32_t i);
 
     const char *percentage() const { return percentageText.c_str(); }
     float progress() const { return progressValue; }
@@ -39,7 +35,6 @@ public:
     std::uint32_t nextChange() const { return changeAt; }
 
 private:
-    void change(std::uint32_t i);
     double rounded(std::uint32_t i, int decimals) const;
     std::uint32_t firstChangeAfter(std::uint32_t i, int decimals, double value) const;
 

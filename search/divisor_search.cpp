@@ -26,7 +26,7 @@ double roundHalfEven(double value, int decimals)
 
 namespace detail {
 
-void ProgressDisplays::change(std::uint32_t i)
+void ProgressDisplays::startStretch(std::uint32_t i)
 {
     const double percent = percentOf(i, n);
     const double wholePercent = roundHalfEven(percent, 0);

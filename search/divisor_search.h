@@ -63,7 +63,7 @@ Ending examineCandidates(Window &window, std::int32_t n, Mode mode, std::uint32_
     DivisorTest test(static_cast<std::uint32_t>(n), first);
 
     for (std::uint32_t i = first; i <= last;) {
-        displays.reach(i);
+        displays.startStretch(i);
         const char *const percentage = displays.percentage();
         const float progress = displays.progress();
         for (const std::uint32_t end = std::min(displays.nextChange(), last + 1); i < end; ++i) {
