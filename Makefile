@@ -7,7 +7,9 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test bench sanitize package screenshot install-deps-% configure build
 
-run: install-deps-run build
+# Only the program: nothing of the tests or benchmarks is built first.
+run: install-deps-run configure
+	cmake --build $(BUILD) -j $(JOBS) --target factor-trelvane
 	$(BUILD)/window/factor-trelvane
 
 # The whole suite, then the whole suite again built with the sanitizers.

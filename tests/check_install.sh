@@ -47,6 +47,13 @@ xmllint --noout "$svg" || fail "the scalable icon is not well-formed XML"
 [ "$(xmllint --xpath 'local-name(/*)' "$svg")" = svg ] || fail "the scalable icon is not an SVG drawing"
 rsvg-convert --width 64 --height 64 --output "$prefix/rendered.png" "$svg" || fail "the scalable icon does not render"
 
+# The manual page formats without a warning, and the licence comes along.
+manpage=$prefix/share/man/man1/factor-trelvane.1.gz
+[ -f "$manpage" ] || fail "the manual page is missing"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manpage" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
+[ -f "$prefix/share/doc/factor-trelvane/copyright" ] || fail "the copyright file is missing"
+
 desktop-file-validate "$desktop" || fail "desktop-file-validate found errors"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli found errors"
 echo "install: all checks passed"

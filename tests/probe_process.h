@@ -14,6 +14,10 @@ public:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", platform);
+        // A desktop session's locale is UTF-8. Without one (a bare CI
+        // environment) Qt warns on stderr, which the tests expect to hold
+        // only what the program itself says.
+        environment.insert("LC_ALL", "C.UTF-8");
         if (platform == "xcb") {
             // Made private to its owner, as the runtime directory must be.
             environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());

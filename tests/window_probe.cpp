@@ -37,11 +37,22 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
+// Makes the window the one with the keyboard, as the window system does.
+// Newer Qt names the call for what it does; whichever this Qt has is used.
+template <typename Interface = QWindowSystemInterface>
+void giveKeyboard(QWindow *window)
+{
+    if constexpr (requires { Interface::handleFocusWindowChanged(window); })
+        Interface::handleFocusWindowChanged(window);
+    else
+        Interface::handleWindowActivated(window);
+}
+
 void pressKey(QWindow *window, int key)
 {
     // A headless compositor gives no window the keyboard: the window is
     // made active, as a focused one is, before the key arrives.
-    QWindowSystemInterface::handleWindowActivated(window);
+    giveKeyboard(window);
     QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
     QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier);
 }
