@@ -37,6 +37,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using EventGate::detail::eventsMayBePending;
 
+// Qt 6.8 and later identify timers by Qt::TimerId and count their time in
+// nanoseconds, through a dispatcher interface that the millisecond one
+// before it will make way for.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+using DispatcherBase = QAbstractEventDispatcherV2;
+using TimerId = Qt::TimerId;
+#else
+using DispatcherBase = QAbstractEventDispatcher;
+using TimerId = int;
+#endif
+
 void raiseFlag()
 {
     eventsMayBePending.store(true, std::memory_order_release);
@@ -185,7 +196,7 @@ short pollEvents(QSocketNotifier::Type type)
 // use, with every call passed on to it. On the way it lowers the flag before
 // a whole pass and raises it on every wake-up, and keeps the watcher told
 // about the thread's timers and socket notifiers.
-class GateDispatcher final : public QAbstractEventDispatcher {
+class GateDispatcher final : public DispatcherBase {
 public:
     bool isActive() { return platform() && active; }
 
@@ -224,23 +235,39 @@ public:
         rewatch();
     }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    void registerTimer(Qt::TimerId timerId, Duration interval, Qt::TimerType timerType, QObject *object) override
+    {
+        platform()->registerTimer(timerId, interval, timerType, object);
+        addTimer(timerId, object);
+    }
+
+    bool unregisterTimer(Qt::TimerId timerId) override
+    {
+        removeTimer(timerId);
+        return platform()->unregisterTimer(timerId);
+    }
+
+    QList<TimerInfoV2> timersForObject(QObject *object) const override
+    {
+        return dispatcher ? dispatcher->timersForObject(object) : QList<TimerInfoV2>();
+    }
+
+    Duration remainingTime(Qt::TimerId timerId) const override
+    {
+        return dispatcher ? dispatcher->remainingTime(timerId) : Duration(-1);
+    }
+#else
     void registerTimer(int timerId, qint64 interval, Qt::TimerType timerType, QObject *object) override
     {
         platform()->registerTimer(timerId, interval, timerType, object);
-        timers.append({timerId, object});
-        rewatch();
+        addTimer(timerId, object);
     }
 
     bool unregisterTimer(int timerId) override
     {
-        timers.removeIf([timerId](const Timer &timer) { return timer.id == timerId; });
+        removeTimer(timerId);
         return platform()->unregisterTimer(timerId);
-    }
-
-    bool unregisterTimers(QObject *object) override
-    {
-        timers.removeIf([object](const Timer &timer) { return timer.object == object; });
-        return platform()->unregisterTimers(object);
     }
 
     QList<TimerInfo> registeredTimers(QObject *object) const override
@@ -249,6 +276,13 @@ public:
     }
 
     int remainingTime(int timerId) override { return platform()->remainingTime(timerId); }
+#endif
+
+    bool unregisterTimers(QObject *object) override
+    {
+        timers.removeIf([object](const Timer &timer) { return timer.object == object; });
+        return platform()->unregisterTimers(object);
+    }
 
     // Passed on first, so that the pass the flag sets off finds what woke
     // it. These come from any thread, so they never make the platform's
@@ -272,9 +306,30 @@ public:
 
 private:
     struct Timer {
-        int id;
+        TimerId id;
         QObject *object;
     };
+
+    void addTimer(TimerId id, QObject *object)
+    {
+        timers.append({id, object});
+        rewatch();
+    }
+
+    void removeTimer(TimerId id)
+    {
+        timers.removeIf([id](const Timer &timer) { return timer.id == id; });
+    }
+
+    // Time left until the timer is due; negative for one that is not running.
+    Clock::duration timeLeft(TimerId id)
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        return std::chrono::duration_cast<Clock::duration>(dispatcher->remainingTime(id));
+#else
+        return std::chrono::milliseconds(dispatcher->remainingTime(id));
+#endif
+    }
 
     // The platform's dispatcher, made on the GUI thread's first call once the
     // platform integration exists; Qt's generic one where the platform makes
@@ -297,24 +352,25 @@ private:
     }
 
     // Tells the watcher when the earliest timer is due and which
-    // descriptors to watch. remainingTime() rounds up to whole
-    // milliseconds, so the deadline is at most a millisecond late; taking
-    // off a tenth leaves room for the watcher's own wake-up.
+    // descriptors to watch. Where Qt counts timers in milliseconds, the time
+    // left is rounded up to a whole one, so the deadline is at most a
+    // millisecond late; taking off a tenth leaves room for the watcher's own
+    // wake-up.
     void rewatch()
     {
         if (!active)
             return;
-        int earliest = -1;
+        std::optional<Clock::duration> earliest;
         for (const Timer &timer : std::as_const(timers)) {
-            const int left = dispatcher->remainingTime(timer.id);
-            if (left >= 0 && (earliest < 0 || left < earliest))
+            const Clock::duration left = timeLeft(timer.id);
+            if (left >= Clock::duration::zero() && (!earliest || left < *earliest))
                 earliest = left;
         }
         Watch next;
-        if (earliest == 0)
+        if (earliest && *earliest == Clock::duration::zero())
             raiseFlag();  // due now: the next pass handles it
-        else if (earliest > 0)
-            next.deadline = Clock::now() + std::chrono::milliseconds(earliest) - std::chrono::microseconds(100);
+        else if (earliest)
+            next.deadline = Clock::now() + *earliest - std::chrono::microseconds(100);
         for (const QSocketNotifier *notifier : std::as_const(notifiers))
             next.descriptors.push_back({int(notifier->socket()), pollEvents(notifier->type()), 0});
         watcher.set(std::move(next));
