@@ -37,8 +37,10 @@ sanitize: install-deps-sanitize
 screenshot: install-deps-bench build
 	QT_QPA_PLATFORM=xcb tools/with-xvfb $(BUILD)/docs/take_screenshot docs/screenshot.png
 
+# The package, then Debian's own check of it.
 package: install-deps-package build
 	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error,warning $(BUILD)/factor-trelvane_*.deb
 
 install-deps-%:
 	@tools/install-deps $*
