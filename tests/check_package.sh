@@ -14,30 +14,33 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb=$(ls "$out"/*.deb)
 
 depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
-has() { grep -qE "(^|, )$1( |,|$)" <<<"$depends"; }
+# Whether a comma-separated package list names a package.
+names() { grep -qE "(^|, )$2( |,|$)" <<<"$1"; }
+# The installed package that holds a library file, or nothing.
+holder() { { dpkg -S "*/$1" 2>/dev/null || true; } | head -n1 | cut -d: -f1; }
 
 # The packages holding the Qt libraries on this system: their names change
 # between releases (libqt6core6, libqt6core6t64).
 for library in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
-  package=$(dpkg -S "*/$library" | head -n1 | cut -d: -f1)
+  package=$(holder "$library")
   [ -n "$package" ] || fail "no installed package holds $library"
-  has "$package" || fail "Depends lacks $package, which holds $library"
+  names "$depends" "$package" || fail "Depends lacks $package, which holds $library"
 done
 for package in qt6-qpa-plugins libc6; do
-  has "$package" || fail "Depends lacks $package"
+  names "$depends" "$package" || fail "Depends lacks $package"
 done
 
 # Built with the event gate, it holds only for the Qt it was built with: the
 # exact ABI that Qt's core library package provides here.
 if grep -q "^TRELVANE_EVENT_GATE:INTERNAL=ON" "$build/CMakeCache.txt"; then
-  core=$(dpkg -S '*/libQt6Core.so.6' | head -n1 | cut -d: -f1)
-  abi=$(dpkg-query -W -f='${Provides}' "$core" | tr ',' '\n' | grep -E 'abi \(= ' | sed 's/^ *//' | head -n1)
+  core=$(holder libQt6Core.so.6)
+  abi=$(dpkg-query -W -f='${Provides}' "$core" | tr ',' '\n' | { grep -E 'abi \(= ' || true; } | sed 's/^ *//' | head -n1)
   [ -n "$abi" ] || fail "$core provides no Qt ABI version"
   grep -qF "$abi" <<<"$depends" || fail "Depends lacks $abi"
 fi
-recommends=$(dpkg-deb -f "$deb" Recommends)
-grep -qE "(^|, )qt6-wayland( |,|$)" <<<"$recommends" || fail "Recommends lacks qt6-wayland"
+names "$recommends" qt6-wayland || fail "Recommends lacks qt6-wayland"
 
 contents=$(dpkg-deb -c "$deb")
 for file in usr/bin/factor-trelvane \
