@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+// Tells assistive technology, politely, of a change that a sighted user sees
+// but that takes no focus: the end of a run. Where Qt can make announcement
+// requests it makes one for the window. Elsewhere it is a notification that is
+// shown anew with each message, which screen readers speak as it appears; it
+// has no size and draws nothing.
+class Announcer : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget *parent);
+
+    void announce(const QString &message);
+
+signals:
+    void announced(const QString &message);
+};
