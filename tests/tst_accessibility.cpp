@@ -1,6 +1,9 @@
+#include "announcer.h"
+#include "progress_bar.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
+#include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
 #include <QTimer>
 
@@ -11,9 +14,22 @@ QAccessibleInterface *accessible(QWidget *widget)
     return QAccessible::queryAccessibleInterface(widget);
 }
 
+// The messages the window announces to assistive technology.
+struct AnnouncementRecorder {
+    QStringList messages;
+
+    explicit AnnouncementRecorder(FrmMain &window)
+    {
+        auto *announcer = window.findChild<Announcer *>();
+        QObject::connect(announcer, &Announcer::announced, announcer,
+                         [this](const QString &message) { messages << message; });
+    }
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(QAccessible::Role)
+Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 
 class TestAccessibility : public QObject {
     Q_OBJECT
@@ -22,7 +38,17 @@ private slots:
     void namesAndRoles_data();
     void namesAndRoles();
     void tabOrder();
+    void modeGroup();
+    void arrowsMoveBetweenModes_data();
+    void arrowsMoveBetweenModes();
+    void announcesRunEnd_data();
+    void announcesRunEnd();
+    void announcesStop();
     void progressDuringRun();
+    void progressReported_data();
+    void progressReported();
+    void entryText_data();
+    void entryText();
 };
 
 void TestAccessibility::namesAndRoles_data()
@@ -67,6 +93,91 @@ void TestAccessibility::tabOrder()
     QCOMPARE(visited, (QStringList{"txtInput", "cmdCompute", "optAction0", "txtOutput", "txtInput"}));
 }
 
+void TestAccessibility::modeGroup()
+{
+    // Screen readers name a radio button's group after the named panel around it.
+    WindowFixture f;
+    for (QRadioButton *option : {f.factorOption, f.primeOption}) {
+        QAccessibleInterface *group = accessible(option)->parent();
+        QCOMPARE(group->role(), QAccessible::Grouping);
+        QCOMPARE(group->text(QAccessible::Name), "Mode");
+    }
+}
+
+void TestAccessibility::arrowsMoveBetweenModes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("Down") << int(Qt::Key_Down) << "optAction0" << "optAction1";
+    QTest::newRow("Right") << int(Qt::Key_Right) << "optAction0" << "optAction1";
+    QTest::newRow("Up") << int(Qt::Key_Up) << "optAction1" << "optAction0";
+    QTest::newRow("Left") << int(Qt::Key_Left) << "optAction1" << "optAction0";
+}
+
+void TestAccessibility::arrowsMoveBetweenModes()
+{
+    QFETCH(int, key);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+
+    WindowFixture f;
+    auto *start = f.window.findChild<QRadioButton *>(from);
+    auto *target = f.window.findChild<QRadioButton *>(to);
+    start->setChecked(true);
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), target);
+    QVERIFY(target->isChecked());
+    // The mode follows, as it does for a click.
+    QCOMPARE(f.cmdCompute->text(), target->text().prepend('&'));
+}
+
+void TestAccessibility::announcesRunEnd_data()
+{
+    QTest::addColumn<bool>("prime");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("announcement");
+
+    QTest::newRow("factors") << false << "12" << "Factors of 12: 5 found. Ready, in Factor mode.";
+    QTest::newRow("leading zero") << false << "012" << "Factors of 012: 5 found. Ready, in Factor mode.";
+    QTest::newRow("no candidate") << false << "1" << "Factors of 1: 0 found. Ready, in Factor mode.";
+    QTest::newRow("prime") << true << "999999937" << "999999937 is prime. Ready, in Factor mode.";
+    QTest::newRow("not prime") << true << "91" << "91 is not prime. Ready, in Factor mode.";
+}
+
+void TestAccessibility::announcesRunEnd()
+{
+    QFETCH(bool, prime);
+    QFETCH(QString, number);
+    QFETCH(QString, announcement);
+
+    WindowFixture f;
+    AnnouncementRecorder recorder(f.window);
+    if (prime)
+        f.primeOption->click();
+    QTest::keyClicks(f.txtInput, number);
+    QTest::keyClick(f.txtInput, Qt::Key_Return);
+    QCOMPARE(recorder.messages, QStringList{announcement});
+}
+
+void TestAccessibility::announcesStop()
+{
+    // Stopped in either mode, the run is announced as the output box ends.
+    for (const bool prime : {false, true}) {
+        WindowFixture f;
+        AnnouncementRecorder recorder(f.window);
+        if (prime)
+            f.primeOption->click();
+        QTest::keyClicks(f.txtInput, "999999937");
+        QTimer::singleShot(0, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
+        QTest::keyClick(f.txtInput, Qt::Key_Return);
+        QVERIFY(f.window.outputText().endsWith("Aborted!"));
+        QCOMPARE(recorder.messages, QStringList{"Aborted! Ready, in Factor mode."});
+    }
+}
+
 void TestAccessibility::progressDuringRun()
 {
     // Factor on 12: candidate 1's events wait out a frame, so the frame in
@@ -92,6 +203,110 @@ void TestAccessibility::progressDuringRun()
     QCOMPARE(stopName, "Stop");
     // Screen readers speak the value as a share of the maximum.
     QCOMPARE(value / maximum, 0.333);
+}
+
+void TestAccessibility::progressReported_data()
+{
+    QTest::addColumn<int>("pauseMilliseconds");
+    QTest::newRow("run under a second") << 0;
+    QTest::newRow("run of over two seconds") << 2100;
+}
+
+void TestAccessibility::progressReported()
+{
+    // Qt tells assistive technology of each new value of the bar as it is
+    // set, if the bar has a value to give at that moment. A short run's
+    // figures would be spoken after its result; a long run's are worth
+    // hearing. The bar's return to zero after a run is never news.
+    QFETCH(int, pauseMilliseconds);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "999999937");
+    ProgressBar *bar = f.ProgressBar1;
+    QList<int> reported;  // the values Qt was given to report
+    connect(bar, &QProgressBar::valueChanged, this, [&](int value) { reported << value; });
+    QList<int> shown;
+    // Each frame's value, once it is shown.
+    QTimer shownRecorder;
+    connect(&shownRecorder, &QTimer::timeout, this, [&] {
+        if (shown.isEmpty() || shown.last() != bar->shownValue())
+            shown << bar->shownValue();
+    });
+    shownRecorder.start(1);
+    QTimer::singleShot(0, [&] { QTest::qSleep(pauseMilliseconds); });
+    QTest::keyClick(f.txtInput, Qt::Key_Return);
+
+    QVERIFY(shown.size() > 3);
+    if (pauseMilliseconds == 0) {
+        QCOMPARE(reported, QList<int>{});
+    } else {
+        // The frames after the pause are reported as they come, to the last.
+        QVERIFY(reported.size() > 1);
+        QVERIFY(shown.contains(reported.first()));
+        QCOMPARE(reported.last(), bar->value());
+        QVERIFY(bar->value() > 0);
+    }
+
+    // Asked, the bar gives the value it shows, and that value as text.
+    QAccessibleInterface *barInterface = accessible(bar);
+    QCOMPARE(bar->shownValue(), 0);
+    QCOMPARE(barInterface->valueInterface()->currentValue().toInt(), 0);
+    QCOMPARE(barInterface->text(QAccessible::Value), "0%");
+    bar->showValue(bar->maximum() / 3);
+    QCOMPARE(barInterface->valueInterface()->currentValue().toInt(), bar->maximum() / 3);
+    QCOMPARE(barInterface->text(QAccessible::Value), "33%");
+}
+
+void TestAccessibility::entryText_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QAccessible::TextBoundaryType>("boundary");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+
+    // Every request a screen reader makes as the user moves through the
+    // number, at its start, inside, at its last digit and past it.
+    const QString number = "999999937";
+    for (const int offset : {0, 4, 8, 9, -2}) {
+        const bool atEnd = offset == 9 || offset == -2;  // the cursor stands at the end
+        const QString place = QString::number(offset);
+        QTest::newRow(qPrintable("word at " + place)) << offset << QAccessible::WordBoundary
+                                                      << (atEnd ? QString() : number) << (atEnd ? -1 : 0)
+                                                      << (atEnd ? -1 : 9);
+        QTest::newRow(qPrintable("sentence at " + place)) << offset << QAccessible::SentenceBoundary
+                                                          << (atEnd ? QString() : number) << (atEnd ? -1 : 0)
+                                                          << (atEnd ? -1 : 9);
+        QTest::newRow(qPrintable("line at " + place)) << offset << QAccessible::LineBoundary << number << 0 << 9;
+        QTest::newRow(qPrintable("character at " + place))
+            << offset << QAccessible::CharBoundary << (atEnd ? QString() : number.mid(offset, 1))
+            << (atEnd ? -1 : offset) << (atEnd ? -1 : offset + 1);
+    }
+}
+
+void TestAccessibility::entryText()
+{
+    QFETCH(int, offset);
+    QFETCH(QAccessible::TextBoundaryType, boundary);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, end);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "999999937");
+    QAccessibleTextInterface *entry = accessible(f.txtInput)->textInterface();
+    QVERIFY(entry);
+    QCOMPARE(entry->characterCount(), 9);
+    QCOMPARE(entry->text(0, 9), "999999937");
+    int first = -3, last = -3;
+    QCOMPARE(entry->textAtOffset(offset, boundary, &first, &last), text);
+    QCOMPARE(first, start);
+    QCOMPARE(last, end);
+
+    // One run of text attributes covers the whole number, wherever asked.
+    entry->attributes(offset == -2 ? 9 : offset, &first, &last);
+    QCOMPARE(first, 0);
+    QCOMPARE(last, 9);
 }
 
 WINDOW_TEST_MAIN(TestAccessibility)

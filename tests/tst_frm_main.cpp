@@ -87,7 +87,7 @@ void TestFrmMain::verifyIdle(WindowFixture &f)
     QCOMPARE(f.cmdCompute->text(), "&Factor");
     QCOMPARE(f.window.windowTitle(), "Factor Trelvane");
     QCOMPARE(f.lblStatus->text(), "Ready");
-    QCOMPARE(f.ProgressBar1->value(), 0);
+    QCOMPARE(f.ProgressBar1->shownValue(), 0);
     QCOMPARE(f.lblCurrent->text(), "");
 }
 
@@ -261,7 +261,7 @@ void TestFrmMain::displaysFollowTheRunAtFrameRate()
         QTimer::singleShot(0, [&] {
             QTimer::singleShot(0, [&] {
                 status = f.lblStatus->text();
-                progress = f.ProgressBar1->value();
+                progress = f.ProgressBar1->shownValue();
                 position = f.lblCurrent->text();
                 outputShown = f.txtOutput->toPlainText();
             });

@@ -28,6 +28,21 @@ bool sizesItself(const QString &objectName)
     return objectName.startsWith("Label") ? objectName != "Label3" : objectName.startsWith("lbl");
 }
 
+// Where a control stands in the window, also when a frame holds it.
+QRect inWindow(const QWidget *control)
+{
+    return {control->mapTo(control->window(), QPoint(0, 0)), control->size()};
+}
+
+// The designed controls, wherever they stand in the widget tree.
+QList<QWidget *> designedControls(const QWidget &window)
+{
+    QList<QWidget *> controls;
+    for (const auto &control : designed)
+        controls << window.findChild<QWidget *>(control.objectName);
+    return controls;
+}
+
 QString describe(const QWidget *widget, const QSize &needed)
 {
     return QString("%1 needs %2x%3 in %4x%5")
@@ -90,7 +105,7 @@ void TestLayout::fits()
         auto *widget = f.window.findChild<QWidget *>(control.objectName);
         QVERIFY(widget);
         // Within a pixel: the scale read back from the window's width is rounded.
-        QList<int> actual{widget->x(), widget->y()};
+        QList<int> actual{inWindow(widget).x(), inWindow(widget).y()};
         QList<int> expected{control.twips.x(), control.twips.y()};
         if (!sizesItself(control.objectName)) {
             actual << widget->width() << widget->height();
@@ -164,7 +179,7 @@ void TestLayout::placesAtAnyScale()
     for (const Designed &control : designed) {
         auto *widget = window.findChild<QWidget *>(control.objectName);
         QVERIFY(widget);
-        QCOMPARE(widget->pos(), QPoint(pixels(control.twips.x()), pixels(control.twips.y())));
+        QCOMPARE(inWindow(widget).topLeft(), QPoint(pixels(control.twips.x()), pixels(control.twips.y())));
         if (!sizesItself(control.objectName))
             QCOMPARE(widget->size(), QSize(pixels(control.twips.width()), pixels(control.twips.height())));
     }
@@ -186,8 +201,8 @@ void TestLayout::grows()
     QCOMPARE(f.window.minimumSize(), smallest);
     QCOMPARE(f.window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QHash<QString, QRect> designed;
-    for (QWidget *control : f.window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        designed[control->objectName()] = control->geometry();
+    for (QWidget *control : designedControls(f.window))
+        designed[control->objectName()] = inWindow(control);
 
     f.window.resize((QSizeF(smallest) * factor).toSize());
     QCOMPARE(f.window.size(), (QSizeF(smallest) * factor).toSize());
@@ -202,7 +217,7 @@ void TestLayout::grows()
     expected["lblCurrent"].translate(0, taller);
     expected["ProgressBar1"].adjust(0, taller, wider, taller);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        QVERIFY2(f.window.findChild<QWidget *>(it.key())->geometry() == it.value(), qPrintable(it.key()));
+        QVERIFY2(inWindow(f.window.findChild<QWidget *>(it.key())) == it.value(), qPrintable(it.key()));
 
     // Inside the window, below the output box, and no new overlap.
     f.lblStatus->setText("100% done");
@@ -211,11 +226,11 @@ void TestLayout::grows()
     f.lblCurrent->adjustSize();
     const QRect window = f.window.rect();
     QList<QWidget *> shown;
-    for (QWidget *control : f.window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    for (QWidget *control : designedControls(f.window))
         if (!control->isHidden())
             shown << control;
     for (QWidget *control : shown) {
-        QVERIFY2(window.contains(control->geometry()), qPrintable(control->objectName()));
+        QVERIFY2(window.contains(inWindow(control)), qPrintable(control->objectName()));
         // Captions fit (the title wraps; the entry box is checked above).
         const auto *label = qobject_cast<QLabel *>(control);
         const bool captioned = qobject_cast<QAbstractButton *>(control) || (label && !label->wordWrap());
@@ -225,7 +240,7 @@ void TestLayout::grows()
                      qPrintable(describe(control, needed)));
         // The two mode buttons overlap a little by design; nothing else may.
         for (QWidget *other : shown)
-            QVERIFY2(control == other || !control->geometry().intersects(other->geometry())
+            QVERIFY2(control == other || !inWindow(control).intersects(inWindow(other))
                          || designed[control->objectName()].intersects(designed[other->objectName()]),
                      qPrintable(control->objectName() + " overlaps " + other->objectName()));
     }

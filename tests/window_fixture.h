@@ -2,6 +2,7 @@
 
 #include "event_gate.h"
 #include "frm_main.h"
+#include "progress_bar.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,7 +24,7 @@ struct WindowFixture {
     QPlainTextEdit *txtOutput = window.findChild<QPlainTextEdit *>("txtOutput");
     QLabel *lblStatus = window.findChild<QLabel *>("lblStatus");
     QLabel *lblCurrent = window.findChild<QLabel *>("lblCurrent");
-    QProgressBar *ProgressBar1 = window.findChild<QProgressBar *>("ProgressBar1");
+    ProgressBar *ProgressBar1 = window.findChild<ProgressBar *>("ProgressBar1");
 
     WindowFixture()
     {

@@ -1,18 +1,22 @@
 #include "frm_main.h"
 
+#include "announcer.h"
 #include "event_gate.h"
 #include "number_entry.h"
+#include "progress_bar.h"
 #include "window_layout.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -21,6 +25,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,6 +36,28 @@ const QString primeTitle = QStringLiteral("Prime Trelvane");
 
 constexpr int frameMilliseconds = 16;
 constexpr int progressSteps = 10;  // the bar counts tenths of a percent
+// A run that lasts longer than this is long enough for its progress to be
+// worth hearing from a screen reader; shorter ones are heard only as a result.
+constexpr int quietRunMilliseconds = 2000;
+
+// Qt makes a plain widget a filler, which screen readers pass over; the
+// frame of the mode buttons is their named group. It is known by its name,
+// which it has before anything asks for its interface.
+QAccessibleInterface *modeFrameInterface(const QString &, QObject *object)
+{
+    if (object->isWidgetType() && object->objectName() == u"fraAction")
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
+    return nullptr;
+}
+
+QWidget *newModeFrame(QWidget *parent)
+{
+    static const bool factoryInstalled = (QAccessible::installFactory(modeFrameInterface), true);
+    Q_UNUSED(factoryInstalled);
+    auto *frame = new QWidget(parent);
+    frame->setObjectName(QStringLiteral("fraAction"));
+    return frame;
+}
 
 QString fromRunText(std::string_view text)
 {
@@ -41,6 +68,21 @@ QString fromRunText(std::string_view text)
 QString forDisplay(std::string_view text)
 {
     return fromRunText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// A run's result as a screen reader should say it: as the output box shows
+// it, but with a Factor run's list counted rather than read.
+QString resultAnnouncement(trelvane::Mode mode, std::string_view output)
+{
+    constexpr std::string_view aborted = "Aborted!";
+    if (output.ends_with(aborted))
+        return fromRunText(aborted);
+    if (mode == trelvane::Mode::Prime)
+        return fromRunText(output);
+    // The heading, then a divisor a line; every line ends with CR LF.
+    const std::string_view heading = output.substr(0, output.find('\r'));
+    const auto divisors = std::ranges::count(output, '\r') - 1;
+    return FrmMain::tr("%1 %2 found.").arg(fromRunText(heading), QString::number(divisors));
 }
 
 [[noreturn]] void endProgramNow()
@@ -59,14 +101,16 @@ FrmMain::FrmMain(QWidget *parent)
     , txtInput(new NumberEntry(this))
     , cmdCompute(new QPushButton(tr("&Factor"), this))
     , cmdStop(new QPushButton(tr("&Stop"), this))
+    , fraAction(newModeFrame(this))
     , optAction(new QButtonGroup(this))
-    , optActionButtons{new QRadioButton(tr("Factor"), this), new QRadioButton(tr("Prime"), this)}
+    , optActionButtons{new QRadioButton(tr("Factor"), fraAction), new QRadioButton(tr("Prime"), fraAction)}
     , Label3(new QLabel(tr("Factor/Prime Trelvane: lists the divisors of a number, or tells if it is prime"), this))
     , Label2(new QLabel(tr("Output:"), this))
     , txtOutput(new QPlainTextEdit(this))
     , lblStatus(new QLabel(tr("Ready"), this))
     , lblCurrent(new QLabel(this))
-    , ProgressBar1(new QProgressBar(this))
+    , ProgressBar1(new ProgressBar(this))
+    , announcer(new Announcer(this))
     , frameTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -84,9 +128,11 @@ FrmMain::FrmMain(QWidget *parent)
     cmdCompute->setObjectName(QStringLiteral("cmdCompute"));
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
     cmdStop->hide();
+    fraAction->setAccessibleName(tr("Mode"));
     optAction->setObjectName(QStringLiteral("optAction"));
     for (int index = 0; index < int(optActionButtons.size()); ++index) {
         optActionButtons[index]->setObjectName(QStringLiteral("optAction%1").arg(index));
+        optActionButtons[index]->installEventFilter(this);
         optAction->addButton(optActionButtons[index], index);
     }
     optActionButtons[0]->setChecked(true);
@@ -175,6 +221,18 @@ void FrmMain::resizeEvent(QResizeEvent *event)
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    // The mode buttons stand one above the other, so Qt moves between them
+    // with Up and Down only; Left and Right do the same, as in any group.
+    if (watched == optActionButtons[0] || watched == optActionButtons[1]) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Left && key->key() != Qt::Key_Right) || key->modifiers() != Qt::NoModifier)
+            return false;
+        QKeyEvent along(QEvent::KeyPress, key->key() == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &along);
+        return true;
+    }
     // A double-click on Compute or Stop acts as one click: its second press
     // is dropped, and so is a press on Compute that follows a Stop (Esc or
     // a click) within the double-click interval, being meant for Stop.
@@ -216,6 +274,8 @@ void FrmMain::cmdCompute_Click()
     cmdStop->setText(tr("&Stop"));
     setDisplays(QStringLiteral("0% done"), 0, QStringLiteral("0"));
     runHasWritten = false;
+    ProgressBar1->setChangesReported(false);
+    sinceRunStart.start();
     frameTimer->start();
 
     trelvane::runDivisorSearch(*n, entry.toStdString(), mode, *this);
@@ -228,6 +288,8 @@ void FrmMain::cmdCompute_Click()
     restoreIdleState();
     if (focusBeforeRun)
         focusBeforeRun->setFocus();
+    // Spoken after what the focus's return brings.
+    announcer->announce(resultAnnouncement(mode, output) + u' ' + tr("Ready, in Factor mode."));
     emit runFinished();
 }
 
@@ -258,7 +320,10 @@ void FrmMain::restoreIdleState()
     optActionButtons[0]->setEnabled(true);
     optActionButtons[1]->setEnabled(true);
     optActionButtons[0]->setChecked(true);
+    // The bar's return to zero is no news.
+    ProgressBar1->setChangesReported(false);
     setDisplays(tr("Ready"), 0, {});
+    ProgressBar1->setChangesReported(true);
 }
 
 bool FrmMain::isRunning() const
@@ -280,7 +345,7 @@ void FrmMain::writeOutput(std::string_view text)
 
 void FrmMain::setProgressBar(float value)
 {
-    ProgressBar1->setValue(qRound(value * progressSteps));
+    ProgressBar1->showValue(qRound(value * progressSteps));
 }
 
 void FrmMain::setDisplays(const QString &status, float progress, const QString &position)
@@ -296,6 +361,8 @@ void FrmMain::setDisplays(const QString &status, float progress, const QString &
 
 void FrmMain::pushRunDisplays()
 {
+    if (!ProgressBar1->reportsChanges() && sinceRunStart.hasExpired(quietRunMilliseconds))
+        ProgressBar1->setChangesReported(true);
     setDisplays(QString::fromLatin1(runPercentage), runProgress, QString::fromLatin1(runPosition));
     pushOutput();
 }

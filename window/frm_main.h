@@ -10,11 +10,12 @@
 #include <string>
 #include <string_view>
 
+class Announcer;
 class NumberEntry;
+class ProgressBar;
 class QButtonGroup;
 class QLabel;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -70,6 +71,7 @@ private:
     NumberEntry *txtInput;
     QPushButton *cmdCompute;
     QPushButton *cmdStop;
+    QWidget *fraAction;  // holds the mode buttons, and names them as a group
     QButtonGroup *optAction;
     std::array<QRadioButton *, 2> optActionButtons;
     QLabel *Label3;
@@ -77,7 +79,8 @@ private:
     QPlainTextEdit *txtOutput;
     QLabel *lblStatus;
     QLabel *lblCurrent;
-    QProgressBar *ProgressBar1;
+    ProgressBar *ProgressBar1;
+    Announcer *announcer;
 
     bool stoprunning = false;
 
@@ -91,6 +94,7 @@ private:
     // would cost far more than the search itself. The texts are the run's
     // own, valid while it lasts: a pointer costs a candidate less than a copy.
     QTimer *frameTimer;
+    QElapsedTimer sinceRunStart;
     const char *runPercentage = "";
     float runProgress = 0;
     const char *runPosition = "";

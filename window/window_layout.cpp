@@ -103,6 +103,9 @@ void WindowLayout::fit(QWidget &window, double scale)
         if (box.follows & Bottom)
             pixels.setBottom(pixels.bottom() + taller);
         QWidget *control = window.findChild<QWidget *>(box.objectName);
+        // Inside a frame, places are the frame's own.
+        if (control->parentWidget() != &window)
+            pixels.translate(-control->parentWidget()->pos());
         if (box.sizesItself) {
             control->move(pixels.topLeft());
             control->adjustSize();

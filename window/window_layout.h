@@ -28,11 +28,13 @@ struct Box {
 };
 
 inline constexpr QSize clientArea{9888, 3132};
-inline constexpr std::array<Box, 12> design{{
+inline constexpr std::array<Box, 13> design{{
     {"Label1", {0, 240, 984, 192}, true, None},
     {"txtInput", {1080, 240, 972, 288}, false, None},
     {"cmdCompute", {2280, 240, 1332, 372}, false, None},
     {"cmdStop", {2280, 240, 1332, 372}, false, None},
+    // The frame that holds the mode buttons; it draws nothing.
+    {"fraAction", {4200, 0, 972, 732}, false, None},
     {"optAction0", {4200, 0, 972, 372}, false, None},
     {"optAction1", {4200, 360, 972, 372}, false, None},
     {"Label3", {5880, 0, 2892, 852}, false, None},
@@ -55,7 +57,7 @@ void place(QWidget &window, double scale);
 
 // Places the controls, found by object name, for the window's size: as
 // designed at `scale`, with the edges they follow moved by as much as the
-// window is larger than that.
+// window is larger than that. A frame is placed before what it holds.
 void fit(QWidget &window, double scale);
 
 }  // namespace WindowLayout
