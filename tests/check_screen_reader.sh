@@ -28,7 +28,7 @@ session() {
   set -euo pipefail
   "$launcher" --launch-immediately &
   openbox >/dev/null 2>&1 &
-  orca --replace -u "$work/prefs" --debug-file "$work/orca.log" >/dev/null 2>&1 &
+  orca --replace -u "$work/prefs" --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
   local orca_pid=$!
   # Orca is ready once it is on the accessibility bus.
   for _ in $(seq 60); do
@@ -67,8 +67,10 @@ sys.exit(not any(a is not None and a.name == "orca" for a in pyatspi.Registry.ge
   kill "$program_pid" 2>/dev/null || true
   sleep 1
   kill -INT "$orca_pid"
-  for _ in $(seq 20); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.5; done
-  kill 0 2>/dev/null || true
+  # A second signal would make Orca end at once, log unwritten: it is given
+  # time instead.
+  for _ in $(seq 60); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.5; done
+  kill $(jobs -p) 2>/dev/null || true
 }
 export -f session
 export work program launcher
@@ -76,6 +78,12 @@ set +e
 timeout -k 10 180 dbus-run-session -- bash -c session >"$work/session.log" 2>&1
 set -e
 
+if [ ! -s "$work/orca.log" ]; then
+  echo "check_screen_reader: Orca wrote no log"
+  cat "$work/orca.out" 2>/dev/null || true
+  tail -n 20 "$work/session.log"
+  exit 1
+fi
 grep -a "SPEECH OUTPUT:" "$work/orca.log" | sed "s/^.*SPEECH OUTPUT: '//; s/'.*$//" >"$work/speech"
 failed=0
 for expected in \
