@@ -52,7 +52,11 @@ sys.exit(not any(a is not None and a.name == "orca" for a in pyatspi.Registry.ge
   # Prime, chosen with Right on the mode buttons: its verdict, then the
   # number read whole as the focus comes back to it.
   key Tab; key Tab; key Right; key shift+Tab; key shift+Tab
-  clear_entry; type_text 999999937; key Return; sleep 3
+  # The window's title says Prime until the run ends, which takes seconds in
+  # a sanitizer build.
+  clear_entry; type_text 999999937; key Return
+  timeout 120 xdotool search --sync --name "^Factor Trelvane$" >/dev/null || true
+  sleep 2
   # Stopped with Esc just after it starts.
   xdotool key Return; sleep 0.05; xdotool key Escape; sleep 3
   # Moving by word and to either end, then a run that shows the program

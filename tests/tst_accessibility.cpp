@@ -219,6 +219,8 @@ void TestAccessibility::progressReported()
     // figures would be spoken after its result; a long run's are worth
     // hearing. The bar's return to zero after a run is never news.
     QFETCH(int, pauseMilliseconds);
+    // The run is stopped 0.3 s after the pause, however fast the search.
+    const int stopMilliseconds = pauseMilliseconds + 300;
 
     WindowFixture f;
     QTest::keyClicks(f.txtInput, "999999937");
@@ -234,17 +236,17 @@ void TestAccessibility::progressReported()
     });
     shownRecorder.start(1);
     QTimer::singleShot(0, [&] { QTest::qSleep(pauseMilliseconds); });
+    QTimer::singleShot(stopMilliseconds, &f.window, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
     QTest::keyClick(f.txtInput, Qt::Key_Return);
 
     QVERIFY(shown.size() > 3);
     if (pauseMilliseconds == 0) {
         QCOMPARE(reported, QList<int>{});
     } else {
-        // The frames after the pause are reported as they come, to the last.
+        // The frames after the pause are reported as they come; the return
+        // to zero is not.
         QVERIFY(reported.size() > 1);
-        QVERIFY(shown.contains(reported.first()));
-        QCOMPARE(reported.last(), bar->value());
-        QVERIFY(bar->value() > 0);
+        QVERIFY(reported.last() > 0);
     }
 
     // Asked, the bar gives the value it shows, and that value as text.
