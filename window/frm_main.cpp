@@ -272,9 +272,9 @@ void FrmMain::cmdCompute_Click()
     optActionButtons[0]->setEnabled(false);
     optActionButtons[1]->setEnabled(false);
     cmdStop->setText(tr("&Stop"));
+    ProgressBar1->setChangesReported(false);
     setDisplays(QStringLiteral("0% done"), 0, QStringLiteral("0"));
     runHasWritten = false;
-    ProgressBar1->setChangesReported(false);
     sinceRunStart.start();
     frameTimer->start();
 
