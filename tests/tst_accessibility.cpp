@@ -37,6 +37,7 @@ class TestAccessibility : public QObject {
 private slots:
     void namesAndRoles_data();
     void namesAndRoles();
+    void tabOrder_data();
     void tabOrder();
     void modeGroup();
     void arrowsMoveBetweenModes_data();
@@ -81,10 +82,30 @@ void TestAccessibility::namesAndRoles()
     QCOMPARE(iface->role(), role);
 }
 
+void TestAccessibility::tabOrder_data()
+{
+    QTest::addColumn<bool>("afterPrimeRun");
+    QTest::newRow("as the window opens") << false;
+    QTest::newRow("after a Prime run") << true;
+}
+
 void TestAccessibility::tabOrder()
 {
-    // The mode buttons take one stop: Tab reaches the selected one.
+    // The mode buttons take one stop: Tab reaches the selected one, also
+    // after a run has put the window back in Factor mode from Prime, chosen
+    // from the keyboard.
+    QFETCH(bool, afterPrimeRun);
     WindowFixture f;
+    if (afterPrimeRun) {
+        QTest::keyClicks(f.txtInput, "91");
+        f.factorOption->setFocus();
+        QTest::keyClick(f.factorOption, Qt::Key_Down);
+        QVERIFY(f.primeOption->isChecked());
+        f.txtInput->setFocus();
+        QTest::keyClick(f.txtInput, Qt::Key_Return);
+        QCOMPARE(f.window.outputText(), "91 is not prime.");
+        QVERIFY(f.factorOption->isChecked());
+    }
     QStringList visited;
     for (int k = 0; k < 5; ++k) {
         visited << QApplication::focusWidget()->objectName();

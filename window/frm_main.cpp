@@ -309,6 +309,15 @@ void FrmMain::optAction_Click(int index)
         cmdCompute->setText(tr("&Prime"));
         setWindowTitle(primeTitle);
     }
+    // Tab reaches the group at the selected button. Qt keeps the stop on the
+    // button that last had the focus, which after a run's return to Factor
+    // mode would be Prime, no longer selected.
+    for (int k = 0; k < int(optActionButtons.size()); ++k) {
+        QRadioButton *option = optActionButtons[k];
+        const auto policy = option->focusPolicy();
+        option->setFocusPolicy(k == index ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                          : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+    }
 }
 
 void FrmMain::restoreIdleState()
