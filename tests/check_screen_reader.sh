@@ -32,20 +32,23 @@ session() {
   # line: what Orca says can be read as it says it.
   script -qfec "orca --replace -u $work/prefs --debug-file /dev/tty" "$work/orca.log" </dev/null >/dev/null 2>&1 &
 
-  # Waits until Orca has said `text`, alone or after the kind of thing that
-  # says it ("notification"), at most half a minute; tells if it never did.
+  # Waits until Orca has said what matches the extended regular expression
+  # `utterance`, at most half a minute; tells if it never did. Orca versions
+  # differ in the final full stop of what they read, and older ones name a
+  # notification before its text.
   said() {
     for _ in $(seq 300); do
-      grep -a "SPEECH OUTPUT: '" "$work/orca.log" 2>/dev/null | grep -qF -- "$1" && return 0
+      grep -aEq "SPEECH OUTPUT: '$1" "$work/orca.log" 2>/dev/null && return 0
       sleep 0.1
     done
     echo "check_screen_reader: Orca never said: $1" >>"$work/failures"
   }
+  announced() { said "(notification )?${1//./\\.}"; }
   key() { xdotool key "$@"; sleep 0.3; }
   type_text() { xdotool type --delay 50 "$1"; sleep 0.3; }
   clear_entry() { key End; for _ in $(seq 9); do xdotool key BackSpace; done; sleep 0.3; }
 
-  said "Screen reader on."
+  said "Screen reader on"
   QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 "$program" 2>"$work/program.err" &
   local program_pid=$!
   local window
@@ -55,26 +58,26 @@ session() {
     xdotool windowactivate --sync "$window" 2>/dev/null && break
     sleep 0.1
   done
-  said "Enter number: text."
+  said "Enter number: text"
 
   # A Factor run.
   type_text 12; key Return
-  said "Factors of 12: 5 found. Ready, in Factor mode."
+  announced "Factors of 12: 5 found. Ready, in Factor mode."
   # Prime, chosen with Right on the mode buttons: its verdict, then the
   # number read whole as the focus comes back to it.
   key Tab; key Tab; key Right; key shift+Tab; key shift+Tab
   clear_entry; type_text 999999937; key Return
-  said "999999937 is prime. Ready, in Factor mode."
-  said "999999937."
+  announced "999999937 is prime. Ready, in Factor mode."
+  said "999999937\\.?'"
   # Stopped with Esc just after it starts.
   xdotool key Return; sleep 0.05; xdotool key Escape
-  said "Aborted! Ready, in Factor mode."
+  announced "Aborted! Ready, in Factor mode."
   # Moving by word and to either end, then a run that shows the program
   # took in every key.
   clear_entry; type_text 12
   key ctrl+Left; key ctrl+Right; key Home; key End
   type_text 3; key Return
-  said "Factors of 123: 3 found. Ready, in Factor mode."
+  announced "Factors of 123: 3 found. Ready, in Factor mode."
 
   ps -o pid,stat,time,args -p "$program_pid" >"$work/program.ps" || true
   kill $(jobs -p) 2>/dev/null || true
