@@ -32,10 +32,10 @@ session() {
   # line: what Orca says can be read as it says it.
   script -qfec "orca --replace -u $work/prefs --debug-file /dev/tty" "$work/orca.log" </dev/null >/dev/null 2>&1 &
 
-  # Waits until Orca has said what matches the extended regular expression
-  # `utterance`, at most half a minute; tells if it never did. Orca versions
-  # differ in the final full stop of what they read, and older ones name a
-  # notification before its text.
+  # Waits, at most half a minute, until Orca has said something that starts
+  # as the extended regular expression $1 says, and tells if it never did.
+  # Orca versions differ in the final full stop of what they read, and older
+  # ones name a notification before its text.
   said() {
     for _ in $(seq 300); do
       grep -aEq "SPEECH OUTPUT: '$1" "$work/orca.log" 2>/dev/null && return 0
