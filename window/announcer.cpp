@@ -1,5 +1,7 @@
 #include "announcer.h"
 
+#include "accessible_factory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -11,12 +13,13 @@
 namespace {
 
 #ifndef TRELVANE_ANNOUNCEMENT_EVENTS
-QAccessibleInterface *notificationFactory(const QString &, QObject *object)
-{
-    if (auto *announcer = qobject_cast<Announcer *>(object))
-        return new QAccessibleWidget(announcer, QAccessible::Notification);
-    return nullptr;
-}
+class NotificationAccessible : public QAccessibleWidget {
+public:
+    explicit NotificationAccessible(Announcer *announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification)
+    {
+    }
+};
 #endif
 
 }  // namespace
@@ -28,8 +31,7 @@ Announcer::Announcer(QWidget *parent)
     resize(0, 0);
     hide();
 #ifndef TRELVANE_ANNOUNCEMENT_EVENTS
-    static const bool factoryInstalled = (QAccessible::installFactory(notificationFactory), true);
-    Q_UNUSED(factoryInstalled);
+    QAccessible::installFactory(accessibleFactory<Announcer, NotificationAccessible>);
 #endif
 }
 

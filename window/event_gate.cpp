@@ -43,9 +43,11 @@ using EventGate::detail::eventsMayBePending;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 using DispatcherBase = QAbstractEventDispatcherV2;
 using TimerId = Qt::TimerId;
+using TimerInterval = QAbstractEventDispatcherV2::Duration;
 #else
 using DispatcherBase = QAbstractEventDispatcher;
 using TimerId = int;
+using TimerInterval = qint64;  // milliseconds
 #endif
 
 void raiseFlag()
@@ -235,19 +237,20 @@ public:
         rewatch();
     }
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    void registerTimer(Qt::TimerId timerId, Duration interval, Qt::TimerType timerType, QObject *object) override
+    void registerTimer(TimerId timerId, TimerInterval interval, Qt::TimerType timerType, QObject *object) override
     {
         platform()->registerTimer(timerId, interval, timerType, object);
-        addTimer(timerId, object);
+        timers.append({timerId, object});
+        rewatch();
     }
 
-    bool unregisterTimer(Qt::TimerId timerId) override
+    bool unregisterTimer(TimerId timerId) override
     {
-        removeTimer(timerId);
+        timers.removeIf([timerId](const Timer &timer) { return timer.id == timerId; });
         return platform()->unregisterTimer(timerId);
     }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QList<TimerInfoV2> timersForObject(QObject *object) const override
     {
         return dispatcher ? dispatcher->timersForObject(object) : QList<TimerInfoV2>();
@@ -258,18 +261,6 @@ public:
         return dispatcher ? dispatcher->remainingTime(timerId) : Duration(-1);
     }
 #else
-    void registerTimer(int timerId, qint64 interval, Qt::TimerType timerType, QObject *object) override
-    {
-        platform()->registerTimer(timerId, interval, timerType, object);
-        addTimer(timerId, object);
-    }
-
-    bool unregisterTimer(int timerId) override
-    {
-        removeTimer(timerId);
-        return platform()->unregisterTimer(timerId);
-    }
-
     QList<TimerInfo> registeredTimers(QObject *object) const override
     {
         return dispatcher ? dispatcher->registeredTimers(object) : QList<TimerInfo>();
@@ -309,17 +300,6 @@ private:
         TimerId id;
         QObject *object;
     };
-
-    void addTimer(TimerId id, QObject *object)
-    {
-        timers.append({id, object});
-        rewatch();
-    }
-
-    void removeTimer(TimerId id)
-    {
-        timers.removeIf([id](const Timer &timer) { return timer.id == id; });
-    }
 
     // Time left until the timer is due; negative for one that is not running.
     Clock::duration timeLeft(TimerId id)

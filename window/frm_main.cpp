@@ -52,8 +52,7 @@ QAccessibleInterface *modeFrameInterface(const QString &, QObject *object)
 
 QWidget *newModeFrame(QWidget *parent)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(modeFrameInterface), true);
-    Q_UNUSED(factoryInstalled);
+    QAccessible::installFactory(modeFrameInterface);  // a second time does nothing
     auto *frame = new QWidget(parent);
     frame->setObjectName(QStringLiteral("fraAction"));
     return frame;

@@ -1,5 +1,7 @@
 #include "number_entry.h"
 
+#include "accessible_factory.h"
+
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleTextInterface>
@@ -176,20 +178,12 @@ private:
     int fromCursor(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 };
 
-QAccessibleInterface *numberEntryFactory(const QString &, QObject *object)
-{
-    if (auto *entry = qobject_cast<NumberEntry *>(object))
-        return new NumberEntryAccessible(entry);
-    return nullptr;
-}
-
 }  // namespace
 
 NumberEntry::NumberEntry(QWidget *parent)
     : QLineEdit(parent)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(numberEntryFactory), true);
-    Q_UNUSED(factoryInstalled);
+    QAccessible::installFactory(accessibleFactory<NumberEntry, NumberEntryAccessible>);
     setMaxLength(maxDigits);
     connect(this, &QLineEdit::textChanged, this, &NumberEntry::emptyUnlessNumber);
 }

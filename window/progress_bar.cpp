@@ -1,5 +1,7 @@
 #include "progress_bar.h"
 
+#include "accessible_factory.h"
+
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
@@ -40,20 +42,12 @@ private:
     ProgressBar *bar() const { return static_cast<ProgressBar *>(widget()); }
 };
 
-QAccessibleInterface *progressBarInterface(const QString &, QObject *object)
-{
-    if (auto *bar = qobject_cast<ProgressBar *>(object))
-        return new ProgressBarAccessible(bar);
-    return nullptr;
-}
-
 }  // namespace
 
 ProgressBar::ProgressBar(QWidget *parent)
     : QProgressBar(parent)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(progressBarInterface), true);
-    Q_UNUSED(factoryInstalled);
+    QAccessible::installFactory(accessibleFactory<ProgressBar, ProgressBarAccessible>);
 }
 
 void ProgressBar::showValue(int value)
