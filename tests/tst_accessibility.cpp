@@ -7,6 +7,8 @@
 #include <QAccessibleValueInterface>
 #include <QTimer>
 
+#include <climits>
+
 namespace {
 
 QAccessibleInterface *accessible(QWidget *widget)
@@ -50,6 +52,9 @@ private slots:
     void progressReported();
     void entryText_data();
     void entryText();
+    void outputBoxReadsItsText();
+    void outputBoxRefusesChanges_data();
+    void outputBoxRefusesChanges();
 };
 
 void TestAccessibility::namesAndRoles_data()
@@ -330,6 +335,106 @@ void TestAccessibility::entryText()
     entry->attributes(offset == -2 ? 9 : offset, &first, &last);
     QCOMPARE(first, 0);
     QCOMPARE(last, 9);
+}
+
+void TestAccessibility::outputBoxReadsItsText()
+{
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "12");
+    QTest::keyClick(f.txtInput, Qt::Key_Return);
+    const QString shown = "Factors of 12:\n1\n2\n3\n4\n6\n";
+    QCOMPARE(f.txtOutput->toPlainText(), shown);
+
+    QAccessibleInterface *box = accessible(f.txtOutput);
+    QAccessibleTextInterface *text = box->textInterface();
+    QVERIFY(text);
+    QVERIFY(box->state().readOnly);
+    QVERIFY(!box->state().editable);
+    QVERIFY(box->state().multiLine);
+    QCOMPARE(box->text(QAccessible::Value), shown);
+    QCOMPARE(text->characterCount(), shown.size());
+    QCOMPARE(text->text(0, 14), "Factors of 12:");
+
+    // A screen reader's review: line by line, word by word, to the end.
+    int start = -3, end = -3;
+    QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), "Factors of 12:\n");
+    QCOMPARE(text->textAtOffset(17, QAccessible::LineBoundary, &start, &end), "2\n");
+    QCOMPARE(start, 17);
+    QCOMPARE(text->textAtOffset(11, QAccessible::WordBoundary, &start, &end), "12");
+    QCOMPARE(text->textAtOffset(shown.size(), QAccessible::WordBoundary, &start, &end), QString());
+    QCOMPARE(start, -1);
+    QCOMPARE(text->textAtOffset(shown.size(), QAccessible::SentenceBoundary, &start, &end), QString());
+    text->attributes(5, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, shown.size());
+
+    // Selecting, as the user can, for copying.
+    text->setSelection(0, 11, 13);
+    QCOMPARE(f.txtOutput->textCursor().selectedText(), "12");
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 11);
+    QCOMPARE(end, 13);
+    text->removeSelection(0);
+    QCOMPARE(text->selectionCount(), 0);
+    text->setCursorPosition(15);
+    QCOMPARE(text->cursorPosition(), 15);
+    QVERIFY(text->characterRect(0).isValid());
+    QCOMPARE(text->offsetAtPoint(text->characterRect(15).center()), 15);
+}
+
+void TestAccessibility::outputBoxRefusesChanges_data()
+{
+    QTest::addColumn<bool>("duringRun");
+    QTest::newRow("idle") << false;
+    QTest::newRow("during a run") << true;
+}
+
+void TestAccessibility::outputBoxRefusesChanges()
+{
+    // What an accessibility client may send, from a confused screen reader
+    // to a hostile script: none of it changes what a run writes, and offsets
+    // out of range are refused rather than passed on.
+    QFETCH(bool, duringRun);
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "12");
+    const QString result = "Factors of 12:\n1\n2\n3\n4\n6\n";
+    QString before, after;
+    const auto tamper = [&] {
+        QAccessibleInterface *box = accessible(f.txtOutput);
+        before = f.txtOutput->toPlainText();
+        QCOMPARE(box->editableTextInterface(), nullptr);
+        // Without an editable-text part, Qt's bridge sets the whole text.
+        box->setText(QAccessible::Value, "not a result");
+        box->setText(QAccessible::Value, QString());
+        QAccessibleTextInterface *text = box->textInterface();
+        text->setSelection(0, -5, 1 << 30);
+        text->setSelection(0, 3, 1);
+        text->addSelection(INT_MIN, INT_MAX);
+        text->setCursorPosition(INT_MAX);
+        text->setCursorPosition(-7);
+        text->scrollToSubstring(-1, INT_MAX);
+        QCOMPARE(text->characterRect(INT_MAX), QRect());
+        QCOMPARE(text->characterRect(-1), QRect());
+        QCOMPARE(text->text(-4, 2), QString());
+        QCOMPARE(text->text(INT_MAX, INT_MAX), QString());
+        int start = -3, end = -3;
+        text->attributes(INT_MAX, &start, &end);
+        QCOMPARE(start, -1);
+        after = f.txtOutput->toPlainText();
+    };
+    if (duringRun) {
+        QTimer::singleShot(0, tamper);
+        QTest::keyClick(f.txtInput, Qt::Key_Return);
+        QCOMPARE(before, "Factors of 12:\n");
+    } else {
+        QTest::keyClick(f.txtInput, Qt::Key_Return);
+        tamper();
+        QCOMPARE(before, result);
+    }
+    QCOMPARE(after, before);
+    QCOMPARE(f.txtOutput->toPlainText(), result);
+    QCOMPARE(f.txtOutput->textCursor().hasSelection(), false);
 }
 
 WINDOW_TEST_MAIN(TestAccessibility)

@@ -3,6 +3,7 @@
 #include "announcer.h"
 #include "event_gate.h"
 #include "number_entry.h"
+#include "output_box.h"
 #include "progress_bar.h"
 #include "window_layout.h"
 
@@ -15,7 +16,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -105,7 +105,7 @@ FrmMain::FrmMain(QWidget *parent)
     , optActionButtons{new QRadioButton(tr("Factor"), fraAction), new QRadioButton(tr("Prime"), fraAction)}
     , Label3(new QLabel(tr("Factor/Prime Trelvane: lists the divisors of a number, or tells if it is prime"), this))
     , Label2(new QLabel(tr("Output:"), this))
-    , txtOutput(new QPlainTextEdit(this))
+    , txtOutput(new OutputBox(this))
     , lblStatus(new QLabel(tr("Ready"), this))
     , lblCurrent(new QLabel(this))
     , ProgressBar1(new ProgressBar(this))
@@ -145,9 +145,6 @@ FrmMain::FrmMain(QWidget *parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setBuddy(txtOutput);
     txtOutput->setObjectName(QStringLiteral("txtOutput"));
-    txtOutput->setReadOnly(true);
-    // Read-only, but its text can be selected and copied from the keyboard too.
-    txtOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtOutput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtOutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -12,10 +12,10 @@
 
 class Announcer;
 class NumberEntry;
+class OutputBox;
 class ProgressBar;
 class QButtonGroup;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -76,7 +76,7 @@ private:
     std::array<QRadioButton *, 2> optActionButtons;
     QLabel *Label3;
     QLabel *Label2;
-    QPlainTextEdit *txtOutput;
+    OutputBox *txtOutput;
     QLabel *lblStatus;
     QLabel *lblCurrent;
     ProgressBar *ProgressBar1;

@@ -1,11 +1,10 @@
 #include "number_entry.h"
 
 #include "accessible_factory.h"
+#include "accessible_text.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
-#include <QAccessibleTextInterface>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -27,45 +26,30 @@ std::optional<qint32> numberFromText(const QString &text)
 
 namespace {
 
-// What assistive technology reads and edits of the entry box. Qt's own answer
-// to a request for the word or sentence at the end of a line edit's text
-// never returns, and it gives every character a text-attribute run of no
-// length; a screen reader asks both as the user moves in the text.
-class NumberEntryAccessible : public QAccessibleWidget,
-                              public QAccessibleTextInterface,
-                              public QAccessibleEditableTextInterface {
+// What assistive technology reads and edits of the entry box.
+class NumberEntryAccessible : public AccessibleText, public QAccessibleEditableTextInterface {
 public:
     explicit NumberEntryAccessible(NumberEntry *entry)
-        : QAccessibleWidget(entry, QAccessible::EditableText)
+        : AccessibleText(entry, QAccessible::EditableText)
     {
     }
 
     void *interface_cast(QAccessible::InterfaceType t) override
     {
-        if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
         if (t == QAccessible::EditableTextInterface)
             return static_cast<QAccessibleEditableTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return entry()->text();
-        return QAccessibleWidget::text(t);
+        return AccessibleText::interface_cast(t);
     }
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = AccessibleText::state();
         state.editable = !entry()->isReadOnly();
         state.readOnly = entry()->isReadOnly();
         state.selectableText = true;
         return state;
     }
 
-    // The text interface. Offsets count UTF-16 units, as QLineEdit does.
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override
     {
         *startOffset = *endOffset = 0;
@@ -88,13 +72,6 @@ public:
     }
     int cursorPosition() const override { return entry()->cursorPosition(); }
     void setCursorPosition(int position) override { entry()->setCursorPosition(position); }
-    QString text(int startOffset, int endOffset) const override
-    {
-        if (startOffset < 0 || endOffset < startOffset)
-            return {};
-        return entry()->text().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(entry()->text().size()); }
 
     QRect characterRect(int offset) const override
     {
@@ -124,43 +101,6 @@ public:
         entry()->setCursorPosition(startIndex);
     }
 
-    // The entry's text has one look throughout: one run over all of it.
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = -1;
-        if (offset >= 0 && offset <= characterCount()) {
-            *startOffset = 0;
-            *endOffset = characterCount();
-        }
-        return {};
-    }
-
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                             int *endOffset) const override
-    {
-        return QAccessibleTextInterface::textBeforeOffset(fromCursor(offset), boundaryType, startOffset,
-                                                          endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                            int *endOffset) const override
-    {
-        return QAccessibleTextInterface::textAfterOffset(fromCursor(offset), boundaryType, startOffset,
-                                                         endOffset);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                         int *endOffset) const override
-    {
-        offset = fromCursor(offset);
-        // At the end of the text there is no word or sentence, as there is
-        // no character: Qt's own search for one would never end.
-        const bool atEnd = offset == -1 || offset == characterCount();
-        if (atEnd && (boundaryType == QAccessible::WordBoundary || boundaryType == QAccessible::SentenceBoundary)) {
-            *startOffset = *endOffset = -1;
-            return {};
-        }
-        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
-    }
-
     // The editable text interface: the text changes as if pasted, so what
     // does not convert to a number empties the box.
     void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
@@ -172,10 +112,11 @@ public:
         entry()->setText(entry()->text().replace(startOffset, endOffset - startOffset, text));
     }
 
+protected:
+    QString wholeText() const override { return entry()->text(); }
+
 private:
     NumberEntry *entry() const { return static_cast<NumberEntry *>(widget()); }
-    // By convention, offset -2 stands for the cursor's position.
-    int fromCursor(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 };
 
 }  // namespace

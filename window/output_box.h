@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The box a run writes its result into. Only the program writes it: the user
+// can select and copy its text, and assistive technology can read it,
+// select in it and move through it, but neither can change it.
+class OutputBox : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit OutputBox(QWidget *parent = nullptr);
+};
