@@ -2,52 +2,53 @@
 # Drives the program by keyboard under the Orca screen reader and checks what
 # Orca says: each run's result, the return to Factor mode, the whole number
 # in the entry box, and a program that stays responsive to Orca's requests
-# as the user moves by word. Orca logs every utterance as "SPEECH OUTPUT"
-# even with no sound device. Runs on a private X server (tools/with-xvfb),
-# in a private D-Bus session with its own accessibility bus.
+# as the user moves by word. Runs on a private X server (tools/with-xvfb), in
+# a private D-Bus session with its own accessibility bus (tools/with-a11y-bus).
+#
+# Orca is given no speech synthesizer: the session's speech service refuses
+# to start, so Orca waits for no sound device, and it writes every utterance
+# to its log as "SPEECH OUTPUT", which is what a user would hear.
 # Usage: check_screen_reader.sh PROGRAM
 set -euo pipefail
 
 program=$1
-for tool in orca dbus-run-session openbox xdotool script; do
+for tool in orca openbox xdotool script; do
   command -v "$tool" >/dev/null || { echo "check_screen_reader: $tool is not installed; skipped"; exit 77; }
 done
-launcher=
-for dir in /usr/libexec /usr/lib/at-spi2-core; do
-  [ -x "$dir/at-spi-bus-launcher" ] && launcher=$dir/at-spi-bus-launcher
-done
-[ -n "$launcher" ] || { echo "check_screen_reader: at-spi-bus-launcher is not installed; skipped"; exit 77; }
-
+tools=$(cd "$(dirname "$0")/../tools" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export HOME=$work XDG_RUNTIME_DIR=$work/run GSETTINGS_BACKEND=memory
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# What Orca's speech client starts when it finds no speech service.
+export SPEECHD_CMD=/bin/false
 
-# The session: everything it starts ends with it.
 session() {
   set -euo pipefail
-  "$launcher" --launch-immediately &
   openbox >/dev/null 2>&1 &
   # Orca writes its log through a terminal, which Python writes to line by
   # line: what Orca says can be read as it says it.
   script -qfec "orca --replace -u $work/prefs --debug-file /dev/tty" "$work/orca.log" </dev/null >/dev/null 2>&1 &
 
-  # Waits, at most half a minute, until Orca has said something that starts
-  # as the extended regular expression $1 says, and tells if it never did.
-  # Orca versions differ in the final full stop of what they read, and older
-  # ones name a notification before its text.
-  said() {
+  # Waits, at most half a minute, until Orca's log has a line that matches
+  # the extended regular expression $1, and tells if it never did.
+  logged() {
     for _ in $(seq 300); do
-      grep -aEq "SPEECH OUTPUT: '$1" "$work/orca.log" 2>/dev/null && return 0
+      grep -aEq "$1" "$work/orca.log" 2>/dev/null && return 0
       sleep 0.1
     done
-    echo "check_screen_reader: Orca never said: $1" >>"$work/failures"
+    echo "check_screen_reader: Orca never logged: $1" >>"$work/failures"
   }
+  # Orca versions differ in the final full stop of what they read, and older
+  # ones name a notification before its text.
+  said() { logged "SPEECH OUTPUT: '$1"; }
   announced() { said "(notification )?${1//./\\.}"; }
   key() { xdotool key "$@"; sleep 0.3; }
   type_text() { xdotool type --delay 50 "$1"; sleep 0.3; }
   clear_entry() { key End; for _ in $(seq 9); do xdotool key BackSpace; done; sleep 0.3; }
 
+  # Orca says it is on before it has asked to hear of the programs' events;
+  # a program that starts in between may never tell it of its window. Its
+  # main loop starts once it has asked.
+  logged "ORCA: Starting (Atspi main event loop|registry)"
   said "Screen reader on"
   QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 "$program" 2>"$work/program.err" &
   local program_pid=$!
@@ -58,6 +59,7 @@ session() {
     xdotool windowactivate --sync "$window" 2>/dev/null && break
     sleep 0.1
   done
+  said "Factor Trelvane"
   said "Enter number: text"
 
   # A Factor run.
@@ -83,9 +85,9 @@ session() {
   kill $(jobs -p) 2>/dev/null || true
 }
 export -f session
-export work program launcher
+export work program
 set +e
-timeout -k 10 600 dbus-run-session -- bash -c session >"$work/session.log" 2>&1
+timeout -k 10 600 "$tools/with-a11y-bus" bash -c session >"$work/session.log" 2>&1
 status=$?
 set -e
 
