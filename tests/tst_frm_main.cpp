@@ -30,21 +30,6 @@ private:
     std::function<void()> paint;
 };
 
-// Counts the paint events of the widgets it filters.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QHash<QObject *, int> &counts) : counts(counts) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++counts[watched];
-        return false;
-    }
-
-private:
-    QHash<QObject *, int> &counts;
-};
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Start)
@@ -278,31 +263,39 @@ void TestFrmMain::displaysFollowTheRunAtFrameRate()
 
 void TestFrmMain::displaysRepaintAtFrameRate()
 {
+    // Painting is far dearer than a candidate, so the displays are repainted
+    // once a display frame, with what the run has reached by then; and they
+    // keep being repainted while the run lasts. The run on the largest
+    // nine-digit prime is stopped at its fifth new position shown, which it
+    // reaches long before its end.
     WindowFixture f;
-    QHash<QObject *, int> paints;
-    PaintCounter counter(paints);
-    f.lblStatus->installEventFilter(&counter);
-    f.lblCurrent->installEventFilter(&counter);
-
-    // The largest nine-digit prime, whose run takes over half a second,
-    // stopped after 300 ms.
+    auto *frameTimer = f.window.findChild<QTimer *>("frameTimer");
+    QVERIFY(frameTimer);
+    int frames = 0, paints = 0;
+    connect(frameTimer, &QTimer::timeout, this, [&] { ++frames; });
+    QList<qint64> shown;  // each new position painted during the run
+    BeforePaint recordPosition([&] {
+        if (!f.cmdStop->isVisible())
+            return;
+        ++paints;
+        const qint64 position = f.lblCurrent->text().toLongLong();
+        if (shown.isEmpty() || shown.last() != position) {
+            shown << position;
+            if (shown.size() == 5)
+                QTimer::singleShot(0, f.cmdStop, &QPushButton::click);
+        }
+    });
+    f.lblCurrent->installEventFilter(&recordPosition);
     QTest::keyClicks(f.txtInput, "999999937");
     QTest::mouseClick(f.primeOption, Qt::LeftButton);
-    QTimer::singleShot(300, f.cmdStop, &QPushButton::click);
-    QElapsedTimer clock;
-    clock.start();
     QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
-    const qint64 elapsed = clock.elapsed();
 
     QCOMPARE(f.window.outputText(), "Aborted!");
-    const int status = paints.value(f.lblStatus), position = paints.value(f.lblCurrent);
-    const QString counts = QString("status painted %1 and position %2 times in %3 ms").arg(status).arg(position).arg(elapsed);
-    // At most once a frame while running, plus the start and the end.
-    QVERIFY2(status <= elapsed / 16 + 3, qPrintable(counts));
-    QVERIFY2(position <= elapsed / 16 + 3, qPrintable(counts));
-    // The position, which changes at every candidate, moves at least every
-    // 50 ms. (The percentage moves only as fast as the run does.)
-    QVERIFY2(position >= elapsed / 50, qPrintable(counts));
+    QVERIFY(shown.size() >= 5);
+    // No more than once a frame, besides the run's first display.
+    QVERIFY2(paints <= frames + 1, qPrintable(QString("%1 paints in %2 frames").arg(paints).arg(frames)));
+    for (qsizetype k = 1; k < shown.size(); ++k)
+        QVERIFY2(shown[k] > shown[k - 1], qPrintable(QString("position %1 after %2").arg(shown[k]).arg(shown[k - 1])));
 }
 
 void TestFrmMain::outputFollowsTheList()

@@ -175,6 +175,7 @@ FrmMain::FrmMain(QWidget *parent)
             cmdStop->click();
     });
 
+    frameTimer->setObjectName(QStringLiteral("frameTimer"));
     // Precise, so a frame is never shorter than its interval.
     frameTimer->setTimerType(Qt::PreciseTimer);
     frameTimer->setInterval(frameMilliseconds);
