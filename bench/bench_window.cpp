@@ -3,10 +3,14 @@
 // 32-bit remainders over the same candidates, all in the same process.
 // Figures carry the platform's name (offscreen, xcb or wayland). With
 // --whole-prime it also times one whole run on the largest nine-digit prime.
+// Then, with the window in a process of its own (the tests' window probe),
+// how long a run on that prime takes to stop after Esc and the program to
+// end after a close, each the median of several runs.
 #include "bench_common.h"
 #include "divisor_search.h"
 #include "event_gate.h"
 #include "frm_main.h"
+#include "probe_process.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,6 +26,32 @@ namespace {
 constexpr int largestPrime = 999999937;
 constexpr int repetitions = 3;
 constexpr int processEventsCalls = 1000000;
+constexpr int latencyRuns = 5;
+
+// The median time, in milliseconds, from `request` sent to a window probe in
+// the middle of a Prime run on the largest nine-digit prime until `done`
+// says it took effect; negative if it once did not.
+template <typename Done>
+double medianLatencyMilliseconds(const QString &platform, const QString &request, Done done)
+{
+    std::vector<double> samples;
+    for (int k = 0; k < latencyRuns; ++k) {
+        ProbeProcess probe(platform);
+        if (probe.waitForLine("prime-option").isEmpty())
+            return -1;
+        probe.send("type " + QString::number(largestPrime));
+        probe.send("click optAction1");
+        probe.send("key Return");
+        if (probe.waitForLine("running").isEmpty())
+            return -1;
+        const auto start = std::chrono::steady_clock::now();
+        probe.send(request);
+        if (!done(probe))
+            return -1;
+        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return median(std::move(samples));
+}
 
 long residentKiB()
 {
@@ -100,5 +130,19 @@ int main(int argc, char *argv[])
         }
         printFigure("prime_" + std::to_string(largestPrime) + "_seconds_" + platform, whole / 1e9);
     }
+
+    const QString platformName = QString::fromStdString(platform);
+    const double escape = medianLatencyMilliseconds(platformName, "key Escape", [](ProbeProcess &probe) {
+        return probe.waitForLine("finished") == "finished Aborted!";
+    });
+    const double close = medianLatencyMilliseconds(platformName, "close", [](ProbeProcess &probe) {
+        return probe.process.waitForFinished(30000) && probe.process.exitCode() == 0;
+    });
+    if (escape < 0 || close < 0) {
+        std::fprintf(stderr, "bench_window: the window probe did not stop its run or end as asked\n");
+        return 1;
+    }
+    printFigure("escape_to_idle_ms_" + platform, escape);
+    printFigure("close_to_exit_ms_" + platform, close);
     return 0;
 }
