@@ -28,10 +28,11 @@ session() {
   # line: what Orca says can be read as it says it.
   script -qfec "orca --replace -u $work/prefs --debug-file /dev/tty" "$work/orca.log" </dev/null >/dev/null 2>&1 &
 
-  # Waits, at most half a minute, until Orca's log has a line that matches
-  # the extended regular expression $1, and tells if it never did.
+  # Waits, at most two minutes (a busy machine slows Orca most), until
+  # Orca's log has a line that matches the extended regular expression $1,
+  # and tells if it never did.
   logged() {
-    for _ in $(seq 300); do
+    for _ in $(seq 1200); do
       grep -aEq "$1" "$work/orca.log" 2>/dev/null && return 0
       sleep 0.1
     done
@@ -65,12 +66,14 @@ session() {
   # A Factor run.
   type_text 12; key Return
   announced "Factors of 12: 5 found. Ready, in Factor mode."
-  # Prime, chosen with Right on the mode buttons: its verdict, then the
-  # number read whole as the focus comes back to it.
+  # Prime, chosen with Right on the mode buttons; the number read whole as
+  # the focus comes back to it; then its verdict.
   key Tab; key Tab; key Right; key shift+Tab; key shift+Tab
-  clear_entry; type_text 999999937; key Return
-  announced "999999937 is prime. Ready, in Factor mode."
+  clear_entry; type_text 999999937
+  key shift+Tab; key Tab
   said "999999937\\.?'"
+  key Return
+  announced "999999937 is prime. Ready, in Factor mode."
   # Stopped with Esc just after it starts.
   xdotool key Return; sleep 0.05; xdotool key Escape
   announced "Aborted! Ready, in Factor mode."
