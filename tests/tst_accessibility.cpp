@@ -243,10 +243,11 @@ void TestAccessibility::progressReported()
     // Qt tells assistive technology of each new value of the bar as it is
     // set, if the bar has a value to give at that moment. A short run's
     // figures would be spoken after its result; a long run's are worth
-    // hearing. The bar's return to zero after a run is never news.
+    // hearing, though not at every frame, which would flood a screen reader.
+    // The bar's return to zero after a run is never news.
     QFETCH(int, pauseMilliseconds);
-    // The run is stopped 0.3 s after the pause, however fast the search.
-    const int stopMilliseconds = pauseMilliseconds + 300;
+    // The run is stopped 0.6 s after the pause, however fast the search.
+    const int stopMilliseconds = pauseMilliseconds + 600;
 
     WindowFixture f;
     QTest::keyClicks(f.txtInput, "999999937");
@@ -261,7 +262,16 @@ void TestAccessibility::progressReported()
             shown << bar->shownValue();
     });
     shownRecorder.start(1);
-    QTimer::singleShot(0, [&] { QTest::qSleep(pauseMilliseconds); });
+    bool paused = false;
+    int framesAfterPause = 0;
+    connect(f.window.findChild<QTimer *>("frameTimer"), &QTimer::timeout, this, [&] {
+        if (paused)
+            ++framesAfterPause;
+    });
+    QTimer::singleShot(0, [&] {
+        QTest::qSleep(pauseMilliseconds);
+        paused = true;
+    });
     QTimer::singleShot(stopMilliseconds, &f.window, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
     QTest::keyClick(f.txtInput, Qt::Key_Return);
 
@@ -269,10 +279,12 @@ void TestAccessibility::progressReported()
     if (pauseMilliseconds == 0) {
         QCOMPARE(reported, QList<int>{});
     } else {
-        // The frames after the pause are reported as they come; the return
+        // The frames after the pause are reported, a few of them; the return
         // to zero is not.
-        QVERIFY(reported.size() > 1);
+        QVERIFY(!reported.isEmpty());
         QVERIFY(reported.last() > 0);
+        QVERIFY2(reported.size() * 4 <= framesAfterPause,
+                 qPrintable(QString("%1 reports in %2 frames").arg(reported.size()).arg(framesAfterPause)));
     }
 
     // Asked, the bar gives the value it shows, and that value as text.

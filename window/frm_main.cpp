@@ -273,6 +273,7 @@ void FrmMain::cmdCompute_Click()
     setDisplays(QStringLiteral("0% done"), 0, QStringLiteral("0"));
     runHasWritten = false;
     sinceRunStart.start();
+    sinceReport.invalidate();
     frameTimer->start();
 
     trelvane::runDivisorSearch(*n, entry.toStdString(), mode, *this);
@@ -326,7 +327,10 @@ void FrmMain::restoreIdleState()
     optActionButtons[0]->setEnabled(true);
     optActionButtons[1]->setEnabled(true);
     optActionButtons[0]->setChecked(true);
-    // The bar's return to zero is no news.
+    // The labels are named by their text again. The bar's return to zero
+    // is no news.
+    lblStatus->setAccessibleName({});
+    lblCurrent->setAccessibleName({});
     ProgressBar1->setChangesReported(false);
     setDisplays(tr("Ready"), 0, {});
     ProgressBar1->setChangesReported(true);
@@ -369,7 +373,16 @@ void FrmMain::pushRunDisplays()
 {
     if (!ProgressBar1->reportsChanges() && sinceRunStart.hasExpired(quietRunMilliseconds))
         ProgressBar1->setChangesReported(true);
-    setDisplays(QString::fromLatin1(runPercentage), runProgress, QString::fromLatin1(runPosition));
+    const QString status = QString::fromLatin1(runPercentage);
+    const QString position = QString::fromLatin1(runPosition);
+    // The labels' changes reach assistive technology no more often than the
+    // bar's: a label with a name of its own reports no change of its text.
+    if (!sinceReport.isValid() || sinceReport.hasExpired(ProgressBar::reportMilliseconds)) {
+        sinceReport.start();
+        lblStatus->setAccessibleName(status);
+        lblCurrent->setAccessibleName(position);
+    }
+    setDisplays(status, runProgress, position);
     pushOutput();
 }
 

@@ -95,6 +95,7 @@ private:
     // own, valid while it lasts: a pointer costs a candidate less than a copy.
     QTimer *frameTimer;
     QElapsedTimer sinceRunStart;
+    QElapsedTimer sinceReport;  // the labels' last report to assistive technology
     const char *runPercentage = "";
     float runProgress = 0;
     const char *runPosition = "";

@@ -55,8 +55,10 @@ void ProgressBar::showValue(int value)
     if (value == shown)
         return;
     shown = value;
-    if (changesReported)
+    if (changesReported && (!sinceReport.isValid() || sinceReport.hasExpired(reportMilliseconds))) {
+        sinceReport.start();
         setValue(value);  // for Qt to report it; it may also repaint, from its own record
+    }
     repaint();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 
 // A progress bar that tells assistive technology of its changes only while
@@ -14,6 +15,11 @@ class ProgressBar : public QProgressBar {
     Q_OBJECT
 
 public:
+    // Changes are reported at most this often: at frame rate, a screen
+    // reader on a busy machine falls behind, and once its queue is long it
+    // drops what comes next, a run's result among it.
+    static constexpr int reportMilliseconds = 1000;
+
     explicit ProgressBar(QWidget *parent = nullptr);
 
     int shownValue() const { return shown; }
@@ -32,4 +38,5 @@ protected:
 private:
     int shown = 0;
     bool changesReported = true;
+    QElapsedTimer sinceReport;
 };
