@@ -3,9 +3,12 @@
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 CLANG_BUILD := build-clang
+PACKAGE_FLAGS_BUILD := build-package-flags
+# The flags Debian's package build gives the compiler and the linker.
+PACKAGE_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench sanitize package screenshot install-deps-% configure build
+.PHONY: run test bench sanitize package reproducible autopkgtest screenshot install-deps-% configure build
 
 # Only the program: nothing of the tests or benchmarks is built first.
 run: install-deps-run configure
@@ -17,6 +20,8 @@ test: install-deps-test build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize
 
+# The figures of a Release build (the search also built with clang++), then
+# the same for the program as the package builds it.
 bench: install-deps-bench build
 	$(BUILD)/bench/bench_search
 	cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++
@@ -25,6 +30,14 @@ bench: install-deps-bench build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_window
 	QT_QPA_PLATFORM=xcb tools/with-xvfb $(BUILD)/bench/bench_window --whole-prime
 	tools/with-weston $(BUILD)/bench/bench_window
+	cmake -S . -B $(PACKAGE_FLAGS_BUILD) -DCMAKE_BUILD_TYPE=None \
+	  -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CXXFLAGS) $$($(PACKAGE_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)"
+	cmake --build $(PACKAGE_FLAGS_BUILD) -j $(JOBS) --target bench_search bench_window
+	$(PACKAGE_FLAGS_BUILD)/bench/bench_search _package
+	QT_QPA_PLATFORM=offscreen $(PACKAGE_FLAGS_BUILD)/bench/bench_window _package
+	QT_QPA_PLATFORM=xcb tools/with-xvfb $(PACKAGE_FLAGS_BUILD)/bench/bench_window --whole-prime _package
+	tools/with-weston $(PACKAGE_FLAGS_BUILD)/bench/bench_window _package
 
 # Built with clang++, so that make test builds with both compilers.
 sanitize: install-deps-sanitize
@@ -37,10 +50,21 @@ sanitize: install-deps-sanitize
 screenshot: install-deps-bench build
 	QT_QPA_PLATFORM=xcb tools/with-xvfb $(BUILD)/docs/take_screenshot docs/screenshot.png
 
-# The package, then Debian's own check of it.
-package: install-deps-package build
-	cd $(BUILD) && cpack -G DEB
-	lintian --fail-on error,warning $(BUILD)/factor-trelvane_*.deb
+# The Debian source package, then from it the binary package and its debug
+# symbols, as Debian builds them (tests included), all in build/package; then
+# Debian's checks of them.
+package: install-deps-package
+	tools/debian-package $(BUILD)/package
+	tests/check_package.sh $(BUILD)/package
+
+# Two more builds, in conditions that differ, give the same packages.
+reproducible: install-deps-package
+	tests/check_reproducible.sh
+
+# The package's own tests of the installed program (debian/tests), run on
+# this system: it installs the package.
+autopkgtest: package install-deps-autopkgtest
+	autopkgtest $(BUILD)/package/*.changes -- null
 
 install-deps-%:
 	@tools/install-deps $*

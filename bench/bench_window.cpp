@@ -1,8 +1,9 @@
 // A Prime run through the real window, started by its Compute click, against
 // the same search with a window that does nothing and against a loop of bare
 // 32-bit remainders over the same candidates, all in the same process.
-// Figures carry the platform's name (offscreen, xcb or wayland). With
-// --whole-prime it also times one whole run on the largest nine-digit prime.
+// Figures carry the platform's name (offscreen, xcb or wayland) and the
+// suffix given, if any. With --whole-prime it also times one whole run on
+// the largest nine-digit prime.
 // Then, with the window in a process of its own (the tests' window probe),
 // how long a run on that prime takes to stop after Esc and the program to
 // end after a close, each the median of several runs.
@@ -68,7 +69,15 @@ long residentKiB()
 
 int main(int argc, char *argv[])
 {
-    const bool wholePrime = argc > 1 && std::strcmp(argv[1], "--whole-prime") == 0;
+    // [--whole-prime] [SUFFIX]: the suffix ends every figure's name.
+    bool wholePrime = false;
+    std::string suffix;
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--whole-prime") == 0)
+            wholePrime = true;
+        else
+            suffix = argv[k];
+    }
     EventGate::install();
     QApplication app(argc, argv);
     FrmMain window;
@@ -112,15 +121,17 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents();
     });
 
-    const std::string platform = QGuiApplication::platformName().toStdString();
+    const QString platformName = QGuiApplication::platformName();
+    // Each figure's name ends in the platform's name and the suffix.
+    const std::string platform = platformName.toStdString() + suffix;
     printFigure("gui_ns_per_candidate_" + platform, gui / benchCandidates);
     printFigure("search_ns_per_candidate_" + platform, search / benchCandidates);
     printFigure("gui_vs_search_ratio_" + platform, gui / search);
     printFigure("gui_vs_division_ratio_" + platform, gui / division);
     std::printf("event_gate_%s=%d\n", platform.c_str(), EventGate::isActive() ? 1 : 0);
     printFigure("process_events_ns_per_candidate_" + platform, processEvents / processEventsCalls);
-    if (platform == "xcb")
-        printFigure("gui_rss_growth_kib", double(residentAfter - residentBefore));
+    if (platformName == "xcb")
+        printFigure("gui_rss_growth_kib" + suffix, double(residentAfter - residentBefore));
 
     if (wholePrime) {
         const double whole = primeRun(largestPrime, 1);
@@ -131,7 +142,6 @@ int main(int argc, char *argv[])
         printFigure("prime_" + std::to_string(largestPrime) + "_seconds_" + platform, whole / 1e9);
     }
 
-    const QString platformName = QString::fromStdString(platform);
     const double escape = medianLatencyMilliseconds(platformName, "key Escape", [](ProbeProcess &probe) {
         return probe.waitForLine("finished") == "finished Aborted!";
     });
