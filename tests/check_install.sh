@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Installs a build into a temporary prefix and checks what a desktop needs
-# from it: the program, its menu entry, its AppStream description and its
-# icons. Usage: check_install.sh BUILD-DIR
+# Checks what a desktop needs from an installed program: the program, its
+# menu entry, its AppStream description, its icons and its manual page.
+# Given a build folder, installs it into a temporary prefix first.
+# Usage: check_install.sh BUILD-DIR | check_install.sh --installed PREFIX
 set -euo pipefail
 
-build=$1
 id=io.github.trelvane.FactorTrelvane
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+if [ "$1" = --installed ]; then
+  prefix=$2
+else
+  prefix=$scratch/prefix
+  cmake --install "$1" --prefix "$prefix" >/dev/null
+fi
 
 [ -x "$prefix/bin/factor-trelvane" ] || fail "bin/factor-trelvane is missing"
 
@@ -45,14 +50,13 @@ svg=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 [ -f "$svg" ] || fail "the scalable icon is missing"
 xmllint --noout "$svg" || fail "the scalable icon is not well-formed XML"
 [ "$(xmllint --xpath 'local-name(/*)' "$svg")" = svg ] || fail "the scalable icon is not an SVG drawing"
-rsvg-convert --width 64 --height 64 --output "$prefix/rendered.png" "$svg" || fail "the scalable icon does not render"
+rsvg-convert --width 64 --height 64 --output "$scratch/rendered.png" "$svg" || fail "the scalable icon does not render"
 
-# The manual page formats without a warning, and the licence comes along.
-manpage=$prefix/share/man/man1/factor-trelvane.1.gz
-[ -f "$manpage" ] || fail "the manual page is missing"
+# The manual page formats without a warning; a package holds it compressed.
+manpage=$(ls "$prefix"/share/man/man1/factor-trelvane.1* 2>/dev/null | head -n 1)
+[ -n "$manpage" ] || fail "the manual page is missing"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manpage" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
-[ -f "$prefix/share/doc/factor-trelvane/copyright" ] || fail "the copyright file is missing"
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate found errors"
 # The project has no public home yet. AppStream 1.0 warns of the missing

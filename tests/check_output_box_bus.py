@@ -158,6 +158,14 @@ def run_checks(program):
     if shown != "999999937 is prime.":
         fail(f"the Prime run ended with {shown!r} in the box")
 
+    # The same run left alone, timed for the record (a figure, not a check).
+    bus.call(prime, "Action", "DoAction", "i", 0)
+    started = time.monotonic()
+    start("999999937")
+    wait_for("the second Prime run's start", lambda: bus.name(status).endswith("% done"))
+    wait_for("the second Prime run's end", lambda: bus.name(status) == "Ready")
+    print(f"check_output_box_bus: prime_999999937_seconds={time.monotonic() - started:.3f}")
+
 
 if __name__ == "__main__":
     main()

@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build and checks that it declares what it
-# needs to run, carries the program, its desktop files and its documents, and
-# passes Debian's own package checker.
-# Usage: check_package.sh BUILD-DIR
+# Checks the Debian packages that tools/debian-package made: that the binary
+# package declares what it needs to run, carries the program, its desktop
+# files and its documents, that the program is hardened, that the build log
+# shows every flag, and that Debian's package checker accepts the source and
+# binary packages.
+# Usage: check_package.sh PACKAGE-DIR
 set -euo pipefail
 
-build=$1
+dir=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-(cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log") || { cat "$out/cpack.log" >&2; fail "cpack failed"; }
-deb=$(ls "$out"/*.deb)
+deb= dbgsym=
+for file in "$dir"/*.deb; do
+  if [ "$(dpkg-deb -f "$file" Section)" = debug ]; then dbgsym=$file; else deb=$file; fi
+done
+[ -n "$deb" ] || fail "no binary package in $dir"
+[ -n "$dbgsym" ] || fail "no debug symbols package in $dir"
+package=$(dpkg-deb -f "$deb" Package)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
@@ -24,17 +31,16 @@ holder() { { dpkg -S "*/$1" 2>/dev/null || true; } | head -n1 | cut -d: -f1; }
 # The packages holding the Qt libraries on this system: their names change
 # between releases (libqt6core6, libqt6core6t64).
 for library in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
-  package=$(holder "$library")
-  [ -n "$package" ] || fail "no installed package holds $library"
-  names "$depends" "$package" || fail "Depends lacks $package, which holds $library"
+  holder=$(holder "$library")
+  [ -n "$holder" ] || fail "no installed package holds $library"
+  names "$depends" "$holder" || fail "Depends lacks $holder, which holds $library"
 done
-for package in qt6-qpa-plugins libc6; do
-  names "$depends" "$package" || fail "Depends lacks $package"
+for name in qt6-qpa-plugins libc6; do
+  names "$depends" "$name" || fail "Depends lacks $name"
 done
-
 # Built with the event gate, it holds only for the Qt it was built with: the
 # exact ABI that Qt's core library package provides here.
-if grep -q "^TRELVANE_EVENT_GATE:INTERNAL=ON" "$build/CMakeCache.txt"; then
+if grep -qs "^TRELVANE_EVENT_GATE:INTERNAL=ON" "$dir"/source/obj-*/CMakeCache.txt; then
   core=$(holder libQt6Core.so.6)
   abi=$(dpkg-query -W -f='${Provides}' "$core" | tr ',' '\n' | { grep -E 'abi \(= ' || true; } | sed 's/^ *//' | head -n1)
   [ -n "$abi" ] || fail "$core provides no Qt ABI version"
@@ -49,25 +55,41 @@ for file in usr/bin/factor-trelvane \
             usr/share/icons/hicolor/256x256/apps/io.github.trelvane.FactorTrelvane.png \
             usr/share/icons/hicolor/scalable/apps/io.github.trelvane.FactorTrelvane.svg \
             usr/share/man/man1/factor-trelvane.1.gz \
-            usr/share/doc/factor-trelvane/copyright \
-            usr/share/doc/factor-trelvane/changelog.gz; do
+            "usr/share/doc/$package/copyright" \
+            "usr/share/doc/$package/changelog.gz" \
+            "usr/share/doc/$package/README.md.gz"; do
   grep -q "\./$file\$" <<<"$contents" || fail "the package lacks /$file"
 done
+# The debug symbols of the program, found by its build ID.
+dpkg-deb -x "$deb" "$out/root"
+build_id=$(readelf -n "$out/root/usr/bin/factor-trelvane" | sed -n 's/^ *Build ID: //p')
+[ -n "$build_id" ] || fail "the program has no build ID"
+grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" <<<"$(dpkg-deb -c "$dbgsym")" \
+  || fail "the debug symbols package lacks the program's symbols"
 
 # The changelog's latest entry is this version.
-dpkg-deb -x "$deb" "$out/root"
 version=$(dpkg-deb -f "$deb" Version)
-zcat "$out/root/usr/share/doc/factor-trelvane/changelog.gz" | head -n1 | grep -qF "factor-trelvane ($version)" \
+zcat "$out/root/usr/share/doc/$package/changelog.gz" | head -n1 | grep -qF "$package ($version)" \
   || fail "the changelog does not start with version $version"
 
+# Hardened as Debian hardens every program: every property that the
+# release's full hardening flags give. Fortify leaves calls it can prove
+# safe unchecked, so it is not required here.
+flags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)
+skip=(--nofortify)
+grep -q -- -fcf-protection <<<"$flags" || skip+=(--nocfprotection)
+hardening-check "${skip[@]}" "$out/root/usr/bin/factor-trelvane" || fail "the program lacks a hardening feature"
+# Every flag reached every compiler and linker call.
+blhc --bindnow "$dir/build.log" || fail "blhc finds flags missing from the build"
+
 # Debian's package checker: no error and no warning that the package does
-# not override with its reason.
-if ! lintian --fail-on error,warning "$deb" >"$out/lintian.log" 2>&1; then
+# not override with its reason, on the source and the binary packages.
+if ! lintian --fail-on error,warning "$dir"/*.changes >"$out/lintian.log" 2>&1; then
   cat "$out/lintian.log" >&2
-  fail "lintian rejects the package"
+  fail "lintian rejects the packages"
 fi
 
 # apt can resolve what it needs (a dry run: nothing is installed).
-apt-get install --simulate "$deb" >"$out/apt.log" 2>&1 || { cat "$out/apt.log" >&2; fail "apt cannot install the package"; }
-grep -q "^Inst factor-trelvane " "$out/apt.log" || { cat "$out/apt.log" >&2; fail "apt would not install the package"; }
+apt-get install --simulate "$(realpath "$deb")" >"$out/apt.log" 2>&1 || { cat "$out/apt.log" >&2; fail "apt cannot install the package"; }
+grep -q "^Inst $package " "$out/apt.log" || { cat "$out/apt.log" >&2; fail "apt would not install the package"; }
 echo "package: all checks passed"
