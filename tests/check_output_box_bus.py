@@ -80,10 +80,12 @@ def descendants(accessible):
 
 
 def find(window, role, name):
+    """The descendant with that role (by number: the roles' names vary
+    between releases) and that name."""
     for accessible in descendants(window):
-        if accessible.get_role_name() == role and accessible.get_name() == name:
+        if accessible.get_role() == role and accessible.get_name() == name:
             return accessible
-    sys.exit(f"check_output_box_bus: no {role} named {name!r}")
+    sys.exit(f"check_output_box_bus: no {role.value_nick} named {name!r}")
 
 
 def main():
@@ -109,11 +111,11 @@ def run_checks(program):
         return None
 
     app = wait_for("the program on the accessibility bus", application)
-    entry = find(app, "text", "Enter number:")
-    box = find(app, "text", "Output:")
-    compute = find(app, "push button", "Factor")
-    prime = find(app, "radio button", "Prime")
-    status = find(app, "label", "Ready")
+    entry = find(app, Atspi.Role.TEXT, "Enter number:")
+    box = find(app, Atspi.Role.TEXT, "Output:")
+    compute = find(app, Atspi.Role.PUSH_BUTTON, "Factor")
+    prime = find(app, Atspi.Role.RADIO_BUTTON, "Prime")
+    status = find(app, Atspi.Role.LABEL, "Ready")
     bus = Bus()
 
     def tamper(expected, moment):
