@@ -67,11 +67,11 @@ session() {
   type_text 12; key Return
   announced "Factors of 12: 5 found. Ready, in Factor mode."
   # Prime, chosen with Right on the mode buttons; the number read whole as
-  # the focus comes back to it; then its verdict.
+  # the focus comes back to it, which selects it; then its verdict.
   key Tab; key Tab; key Right; key shift+Tab; key shift+Tab
   clear_entry; type_text 999999937
   key shift+Tab; key Tab
-  said "999999937\\.?'"
+  said "999999937( selected)?\\.?'"
   key Return
   announced "999999937 is prime. Ready, in Factor mode."
   # Stopped with Esc just after it starts.
