@@ -24,19 +24,30 @@ export SPEECHD_CMD=/bin/false
 session() {
   set -euo pipefail
   openbox >/dev/null 2>&1 &
+  # The window manager is up once it has told how many desktops there are.
+  # A window mapped before that is activated without it, and Qt 6.8 then
+  # never told Orca of its window.
+  for _ in $(seq 300); do
+    xdotool get_num_desktops >/dev/null 2>&1 && break
+    sleep 0.1
+  done
   # Orca writes its log through a terminal, which Python writes to line by
   # line: what Orca says can be read as it says it.
   script -qfec "orca --replace -u $work/prefs --debug-file /dev/tty" "$work/orca.log" </dev/null >/dev/null 2>&1 &
 
-  # Waits, at most two minutes (a busy machine slows Orca most), until
-  # Orca's log has a line that matches the extended regular expression $1,
-  # and tells if it never did.
-  logged() {
-    for _ in $(seq 1200); do
+  # Waits, at most $2 tenths of a second, until Orca's log has a line that
+  # matches the extended regular expression $1; fails if it never does.
+  appears() {
+    for _ in $(seq "$2"); do
       grep -aEq "$1" "$work/orca.log" 2>/dev/null && return 0
       sleep 0.1
     done
-    echo "check_screen_reader: Orca never logged: $1" >>"$work/failures"
+    return 1
+  }
+  # The same for at most two minutes (a busy machine slows Orca most),
+  # telling if it never did.
+  logged() {
+    appears "$1" 1200 || echo "check_screen_reader: Orca never logged: $1" >>"$work/failures"
   }
   # Orca versions differ in the final full stop of what they read, and older
   # ones name a notification before its text.
@@ -55,10 +66,12 @@ session() {
   local program_pid=$!
   local window
   window=$(xdotool search --sync --onlyvisible --name "^Factor Trelvane$" | head -n 1)
-  # Until the window manager is up, there is nobody to activate it.
-  for _ in $(seq 100); do
-    xdotool windowactivate --sync "$window" 2>/dev/null && break
-    sleep 0.1
+  # The window is active as Orca sees it once Orca has said its title; until
+  # then, it is put away and activated again.
+  for _ in 1 2 3; do
+    xdotool windowactivate --sync "$window"
+    appears "SPEECH OUTPUT: 'Factor Trelvane" 150 && break
+    xdotool windowminimize --sync "$window"
   done
   said "Factor Trelvane"
   said "Enter number: text"
