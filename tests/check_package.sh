@@ -73,11 +73,17 @@ zcat "$out/root/usr/share/doc/$package/changelog.gz" | head -n1 | grep -qF "$pac
   || fail "the changelog does not start with version $version"
 
 # Hardened as Debian hardens every program: every property that the
-# release's full hardening flags give. Fortify leaves calls it can prove
-# safe unchecked, so it is not required here.
-flags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)
+# release's full hardening flags give an empty program built with them (the
+# C library's start-up code can withhold control-flow protection). Fortify
+# leaves calls it can prove safe unchecked, so it is not required here.
+flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+echo 'int main() {}' >"$out/empty.cpp"
+# shellcheck disable=SC2046 # each flag a word
+c++ $(flags CPPFLAGS) $(flags CXXFLAGS) $(flags LDFLAGS) "$out/empty.cpp" -o "$out/empty"
+given=$(hardening-check "$out/empty" || true)
 skip=(--nofortify)
-grep -q -- -fcf-protection <<<"$flags" || skip+=(--nocfprotection)
+grep -q "Control flow integrity: no" <<<"$given" && skip+=(--nocfprotection)
+grep -q "Branch Protection: no" <<<"$given" && skip+=(--nobranchprotection)
 hardening-check "${skip[@]}" "$out/root/usr/bin/factor-trelvane" || fail "the program lacks a hardening feature"
 # Every flag reached every compiler and linker call.
 blhc --bindnow "$dir/build.log" || fail "blhc finds flags missing from the build"
