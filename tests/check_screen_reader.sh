@@ -69,9 +69,9 @@ session() {
   # The window is active as Orca sees it once Orca has said its title; until
   # then, it is put away and activated again.
   for _ in 1 2 3; do
-    xdotool windowactivate --sync "$window"
+    xdotool windowactivate --sync "$window" || true
     appears "SPEECH OUTPUT: 'Factor Trelvane" 150 && break
-    xdotool windowminimize --sync "$window"
+    xdotool windowminimize --sync "$window" || true
   done
   said "Factor Trelvane"
   said "Enter number: text"
