@@ -67,9 +67,12 @@ session() {
   local window
   window=$(xdotool search --sync --onlyvisible --name "^Factor Trelvane$" | head -n 1)
   # The window is active as Orca sees it once Orca has said its title; until
-  # then, it is put away and activated again.
+  # then, it is put away and activated again. Qt 6.8 does not always take
+  # the focus that the window manager offers on activation, so it is also
+  # given the keyboard directly.
   for _ in 1 2 3; do
     xdotool windowactivate --sync "$window" || true
+    xdotool windowfocus --sync "$window" || true
     appears "SPEECH OUTPUT: 'Factor Trelvane" 150 && break
     xdotool windowminimize --sync "$window" || true
   done
