@@ -49,6 +49,9 @@ public:
     void processPendingEvents()
     {
         candidate.store(++steps, std::memory_order_relaxed);
+        // The step is seen by other threads before this step looks at the
+        // gate's flag; see eventPostedFromAnotherThread.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
         EventGate::processPendingEvents();
     }
 
@@ -108,10 +111,13 @@ void TestEventGate::eventPostedFromAnotherThread()
         while (run.candidate.load() < 100000 && !run.stop.load())
             std::this_thread::yield();
         QCoreApplication::postEvent(&receiver, new Posted);
-        // The post is done once the flag it raised can be seen by the run's
-        // thread. Without a full fence the candidate below may be read while
-        // that store still waits in this core's store buffer, and the run
-        // passes a few more candidates (up to 16 in 7 of 40 runs under load).
+        // A fence on each side: this thread raises the flag and then reads
+        // the step, the run stores the step and then reads the flag. Either
+        // the step read here is the one at which the run saw the flag, or an
+        // earlier one, so the run sees it at the step after at the latest.
+        // Without the fences a store may wait in its core's store buffer
+        // while the other core reads the old value: the run then passed up
+        // to 16 more steps here, and 4 during a package build's tests.
         std::atomic_thread_fence(std::memory_order_seq_cst);
         postedAt = run.candidate.load();
     });
@@ -119,7 +125,7 @@ void TestEventGate::eventPostedFromAnotherThread()
     poster.join();
 
     QVERIFY2(handledAt > 0, "the posted event was not handled during the run");
-    QVERIFY2(handledAt <= postedAt + 2,
+    QVERIFY2(handledAt <= postedAt + 1,
              qPrintable(QString("posted at %1, handled at %2").arg(postedAt.load()).arg(handledAt)));
 }
 
