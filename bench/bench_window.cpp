@@ -4,6 +4,7 @@
 // Figures carry the platform's name (offscreen, xcb or wayland) and the
 // suffix given, if any. With --whole-prime it also times one whole run on
 // the largest nine-digit prime.
+// During another such run, how late a timer and a socket notifier fire.
 // Then, with the window in a process of its own (the tests' window probe),
 // how long a run on that prime takes to stop after Esc and the program to
 // end after a close, each the median of several runs.
@@ -18,9 +19,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSocketNotifier>
 #include <QTest>
+#include <QTimer>
 
+#include <atomic>
 #include <cstring>
+#include <functional>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +60,63 @@ double medianLatencyMilliseconds(const QString &platform, const QString &request
         samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return median(std::move(samples));
+}
+
+// During `run`: how late a single-shot timer of a few milliseconds fires,
+// and how long after a byte is written to a pipe its socket notifier fires;
+// the medians in milliseconds, negative where none fired.
+std::pair<double, double> wakeUpLatencies(const std::function<void()> &run)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto milliseconds = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+
+    constexpr auto timerInterval = std::chrono::milliseconds(5);
+    std::vector<double> timerLate;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(timerInterval);
+    Clock::time_point armedAt;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        timerLate.push_back(milliseconds(now - armedAt - timerInterval));
+        armedAt = Clock::now();
+        timer.start();
+    });
+
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {-1, -1};
+    std::vector<double> socketLate;
+    std::atomic<Clock::time_point> writtenAt{};
+    std::atomic<bool> consumed{true}, done{false};
+    QSocketNotifier notifier(pipeEnds[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        socketLate.push_back(milliseconds(Clock::now() - writtenAt.load()));
+        char byte;
+        [[maybe_unused]] const auto read = ::read(pipeEnds[0], &byte, 1);
+        consumed = true;
+    });
+    // One byte at a time, a few milliseconds after the last was read.
+    std::thread writer([&] {
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(7));
+            if (!consumed.exchange(false))
+                continue;
+            writtenAt = Clock::now();
+            [[maybe_unused]] const auto written = write(pipeEnds[1], "x", 1);
+        }
+    });
+
+    armedAt = Clock::now();
+    timer.start();
+    run();
+    timer.stop();
+    done = true;
+    writer.join();
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return {timerLate.empty() ? -1 : median(timerLate), socketLate.empty() ? -1 : median(socketLate)};
 }
 
 long residentKiB()
@@ -121,6 +186,8 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents();
     });
 
+    const auto [timerLate, socketLate] = wakeUpLatencies([&] { primeRun(largestPrime, 1); });
+
     const QString platformName = QGuiApplication::platformName();
     // Each figure's name ends in the platform's name and the suffix.
     const std::string platform = platformName.toStdString() + suffix;
@@ -130,6 +197,8 @@ int main(int argc, char *argv[])
     printFigure("gui_vs_division_ratio_" + platform, gui / division);
     std::printf("event_gate_%s=%d\n", platform.c_str(), EventGate::isActive() ? 1 : 0);
     printFigure("process_events_ns_per_candidate_" + platform, processEvents / processEventsCalls);
+    printFigure("timer_late_ms_" + platform, timerLate);
+    printFigure("notifier_late_ms_" + platform, socketLate);
     if (platformName == "xcb")
         printFigure("gui_rss_growth_kib" + suffix, double(residentAfter - residentBefore));
 
