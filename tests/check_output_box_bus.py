@@ -160,14 +160,21 @@ def run_checks(program):
     if shown != "999999937 is prime.":
         fail(f"the Prime run ended with {shown!r} in the box")
 
-    # The same run left alone, timed for the record (a figure, not a check).
+    # The same run from the keyboard, left alone: the time from Return to
+    # the verdict in the box, for the record (a figure, not a check). A
+    # Factor run first, so that the box no longer holds the verdict.
+    start("12")
+    wait_for("the second Factor run's result", lambda: bus.text(box) == factors and bus.name(status) == "Ready")
     bus.call(prime, "Action", "DoAction", "i", 0)
+    bus.call(entry, "EditableText", "SetTextContents", "s", "999999937")
+    bus.call(entry, "Component", "GrabFocus")
+    # Found by its class: the title now names the mode.
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(program.pid),
+                    "--class", "^Factor Trelvane$", "windowfocus", "--sync"], check=True, stdout=subprocess.DEVNULL)
     started = time.monotonic()
-    start("999999937")
-    wait_for("the second Prime run's start", lambda: bus.name(status).endswith("% done"))
-    wait_for("the second Prime run's end", lambda: bus.name(status) == "Ready")
-    print(f"check_output_box_bus: prime_999999937_seconds={time.monotonic() - started:.3f}")
-
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    wait_for("the verdict after Return", lambda: bus.text(box) == "999999937 is prime.")
+    print(f"check_output_box_bus: prime_999999937_from_return_seconds={time.monotonic() - started:.3f}")
 
 if __name__ == "__main__":
     main()

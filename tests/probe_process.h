@@ -38,8 +38,9 @@ public:
         }
     }
 
-    // Waits for a line of the probe's stdout that starts with `prefix`.
-    QString waitForLine(const QString &prefix, int milliseconds = 10000)
+    // Waits for a line of the probe's stdout that starts with `prefix`. The
+    // default only ends a test whose probe hangs, however busy the machine.
+    QString waitForLine(const QString &prefix, int milliseconds = 30000)
     {
         QElapsedTimer clock;
         clock.start();

@@ -11,7 +11,7 @@ bool run(const QString &program, const QStringList &arguments, QString *output =
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
+    if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished();
         return false;
