@@ -176,5 +176,6 @@ def run_checks(program):
     wait_for("the verdict after Return", lambda: bus.text(box) == "999999937 is prime.")
     print(f"check_output_box_bus: prime_999999937_from_return_seconds={time.monotonic() - started:.3f}")
 
+
 if __name__ == "__main__":
     main()
