@@ -37,6 +37,13 @@ constexpr int repetitions = 3;
 constexpr int processEventsCalls = 1000000;
 constexpr int latencyRuns = 5;
 
+using Clock = std::chrono::steady_clock;
+
+double inMilliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
 // The median time, in milliseconds, from `request` sent to a window probe in
 // the middle of a Prime run on the largest nine-digit prime until `done`
 // says it took effect; negative if it once did not.
@@ -53,11 +60,11 @@ double medianLatencyMilliseconds(const QString &platform, const QString &request
         probe.send("key Return");
         if (probe.waitForLine("running").isEmpty())
             return -1;
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         probe.send(request);
         if (!done(probe))
             return -1;
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        samples.push_back(inMilliseconds(Clock::now() - start));
     }
     return median(std::move(samples));
 }
@@ -67,9 +74,6 @@ double medianLatencyMilliseconds(const QString &platform, const QString &request
 // the medians in milliseconds, negative where none fired.
 std::pair<double, double> wakeUpLatencies(const std::function<void()> &run)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto milliseconds = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-
     constexpr auto timerInterval = std::chrono::milliseconds(5);
     std::vector<double> timerLate;
     QTimer timer;
@@ -79,7 +83,7 @@ std::pair<double, double> wakeUpLatencies(const std::function<void()> &run)
     Clock::time_point armedAt;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         const auto now = Clock::now();
-        timerLate.push_back(milliseconds(now - armedAt - timerInterval));
+        timerLate.push_back(inMilliseconds(now - armedAt - timerInterval));
         armedAt = Clock::now();
         timer.start();
     });
@@ -92,7 +96,7 @@ std::pair<double, double> wakeUpLatencies(const std::function<void()> &run)
     std::atomic<bool> consumed{true}, done{false};
     QSocketNotifier notifier(pipeEnds[0], QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
-        socketLate.push_back(milliseconds(Clock::now() - writtenAt.load()));
+        socketLate.push_back(inMilliseconds(Clock::now() - writtenAt.load()));
         char byte;
         [[maybe_unused]] const auto read = ::read(pipeEnds[0], &byte, 1);
         consumed = true;
