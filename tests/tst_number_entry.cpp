@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include <optional>
@@ -18,6 +19,10 @@ private slots:
     void typing_data();
     void typing();
     void editingKeys();
+    void inputMethodCommit_data();
+    void inputMethodCommit();
+    void compositionIsNoPartOfTheNumber();
+    void asksInputMethodsForDigits();
     void pasting_data();
     void pasting();
     void textFromCodeIsChecked();
@@ -103,6 +108,65 @@ void TestNumberEntry::editingKeys()
     QCOMPARE(f.txtInput->text(), "3");
     QTest::keyClick(f.txtInput, Qt::Key_Backspace);
     QCOMPARE(f.txtInput->text(), "");
+}
+
+void TestNumberEntry::inputMethodCommit_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replacementStart");  // from the cursor
+    QTest::addColumn<int>("replacementLength");
+    QTest::addColumn<QString>("text");
+
+    // Dead keys and compose sequences commit their result, not keys.
+    QTest::newRow("superscript one") << QString::fromUtf8("\u00b9") << 0 << 0 << "123";
+    QTest::newRow("accented letter") << QString::fromUtf8("\u00e9") << 0 << 0 << "123";
+    QTest::newRow("digit") << "4" << 0 << 0 << "1234";
+    QTest::newRow("digits around a letter") << "1a2" << 0 << 0 << "12312";
+    QTest::newRow("non-ASCII digit") << QString::fromUtf8("\u0664") << 0 << 0 << "123";
+    // An input method may replace text before the cursor with its result.
+    QTest::newRow("letter replacing a digit") << QString::fromUtf8("\u00b3") << -1 << 1 << "123";
+    QTest::newRow("digit replacing a digit") << "4" << -1 << 1 << "124";
+    QTest::newRow("past nine digits") << "4567890" << 0 << 0 << "123456789";
+}
+
+void TestNumberEntry::inputMethodCommit()
+{
+    QFETCH(QString, commit);
+    QFETCH(int, replacementStart);
+    QFETCH(int, replacementLength);
+    QFETCH(QString, text);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "123");
+    QInputMethodEvent event;
+    event.setCommitString(commit, replacementStart, replacementLength);
+    QApplication::sendEvent(f.txtInput, &event);
+    QCOMPARE(f.txtInput->text(), text);
+}
+
+void TestNumberEntry::compositionIsNoPartOfTheNumber()
+{
+    // A dead key shows its accent until the next key completes it.
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "123");
+    QInputMethodEvent composing(QStringLiteral("^"), {});
+    QApplication::sendEvent(f.txtInput, &composing);
+    QCOMPARE(f.txtInput->text(), "123");
+    QCOMPARE(f.txtInput->inputMethodQuery(Qt::ImSurroundingText).toString(), "123");
+    QInputMethodEvent composed;
+    composed.setCommitString(QString::fromUtf8("\u00b9"));
+    QApplication::sendEvent(f.txtInput, &composed);
+    QCOMPARE(f.txtInput->text(), "123");
+    QTest::keyClicks(f.txtInput, "4");
+    QCOMPARE(f.txtInput->text(), "1234");
+}
+
+void TestNumberEntry::asksInputMethodsForDigits()
+{
+    WindowFixture f;
+    const auto hints = Qt::InputMethodHints(f.txtInput->inputMethodQuery(Qt::ImHints).toInt());
+    QVERIFY(hints.testFlag(Qt::ImhDigitsOnly));
+    QVERIFY(hints.testFlag(Qt::ImhNoPredictiveText));
 }
 
 void TestNumberEntry::pasting_data()

@@ -5,11 +5,22 @@
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <iterator>
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+}  // namespace
 
 std::optional<qint32> numberFromText(const QString &text)
 {
@@ -17,7 +28,7 @@ std::optional<qint32> numberFromText(const QString &text)
         return std::nullopt;
     qint32 value = 0;
     for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
+        if (!isDigit(c))
             return std::nullopt;
         value = value * 10 + (c.unicode() - u'0');
     }
@@ -126,6 +137,8 @@ NumberEntry::NumberEntry(QWidget *parent)
 {
     QAccessible::installFactory(accessibleFactory<NumberEntry, NumberEntryAccessible>);
     setMaxLength(maxDigits);
+    // On-screen keyboards then offer digits, and nothing guesses words.
+    setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
     connect(this, &QLineEdit::textChanged, this, &NumberEntry::emptyUnlessNumber);
 }
 
@@ -135,14 +148,33 @@ void NumberEntry::keyPressEvent(QKeyEvent *event)
     // it edits rather than types, so it keeps its normal effect.
     const QString typed = event->text();
     if (!typed.isEmpty() && event->key() != Qt::Key_Delete) {
-        const bool digits = std::all_of(typed.cbegin(), typed.cend(),
-                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const bool digits = std::all_of(typed.cbegin(), typed.cend(), isDigit);
         if (!digits && typed != u"\b") {
             event->accept();  // discarded: the text does not change
             return;
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
+{
+    // What an input method commits is typed, character by character: its
+    // digits go in and the rest is dropped. A commit with no digit left
+    // replaces nothing either, as a discarded key changes nothing. The
+    // composition in progress is shown, but is no part of the text.
+    const QString commit = event->commitString();
+    QString digits;
+    std::copy_if(commit.cbegin(), commit.cend(), std::back_inserter(digits), isDigit);
+    if (digits == commit) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent typed(event->preeditString(), event->attributes());
+    if (!digits.isEmpty())
+        typed.setCommitString(digits, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&typed);
+    event->setAccepted(typed.isAccepted());
 }
 
 void NumberEntry::emptyUnlessNumber(const QString &text)

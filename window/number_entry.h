@@ -10,9 +10,10 @@
 std::optional<qint32> numberFromText(const QString &text);
 
 // A line edit that holds only what converts to a number, or nothing: typed
-// characters other than digits and Backspace are discarded, and a text that
-// arrives some other way (paste, drag and drop, code) is emptied when it
-// does not convert.
+// characters other than digits and Backspace are discarded, whether they come
+// from a key or from an input method (a compose sequence, a dead key, an
+// on-screen keyboard), and a text that arrives some other way (paste, drag
+// and drop, code, assistive technology) is emptied when it does not convert.
 class NumberEntry : public QLineEdit {
     Q_OBJECT
 
@@ -23,6 +24,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     void emptyUnlessNumber(const QString &text);
