@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -48,6 +49,7 @@ private slots:
     void announcesRunEnd();
     void announcesStop();
     void progressDuringRun();
+    void displaysReadAsShown();
     void progressReported_data();
     void progressReported();
     void entryText_data();
@@ -69,6 +71,7 @@ void TestAccessibility::namesAndRoles_data()
     QTest::newRow("prime mode") << "optAction1" << "Prime" << QAccessible::RadioButton;
     QTest::newRow("output box") << "txtOutput" << "Output:" << QAccessible::EditableText;
     QTest::newRow("status") << "lblStatus" << "Ready" << QAccessible::StaticText;
+    QTest::newRow("position") << "lblCurrent" << "" << QAccessible::StaticText;
     QTest::newRow("progress bar") << "ProgressBar1" << "Progress" << QAccessible::ProgressBar;
 }
 
@@ -206,29 +209,94 @@ void TestAccessibility::announcesStop()
 
 void TestAccessibility::progressDuringRun()
 {
-    // Factor on 12: candidate 1's events wait out a frame, so the frame in
-    // candidate 2's events shows its 33.3 %, which the bar still reports in
-    // candidate 3's events.
+    // Factor on 12. Each frame shows one candidate's displays, read by
+    // assistive technology as they are painted: the bar as a share of its
+    // maximum, which is how screen readers speak it.
+    struct Shown {
+        QString status;
+        double share;
+    };
+    const QMap<QString, Shown> byPosition{
+        {"2", {"17% done", 0.167}}, {"4", {"33% done", 0.333}},  {"6", {"50% done", 0.5}},
+        {"8", {"67% done", 0.667}}, {"10", {"83% done", 0.833}}, {"12", {"100% done", 1.0}},
+    };
     WindowFixture f;
     QTest::keyClicks(f.txtInput, "12");
-    double value = -1, maximum = -1;
     QString stopName;
+    QStringList read;  // what each frame read: status, share of the bar, position
+    // After the window's own handler, which pushes the displays.
+    connect(f.window.findChild<QTimer *>("frameTimer"), &QTimer::timeout, this, [&] {
+        QAccessibleInterface *bar = accessible(f.ProgressBar1);
+        const double share = bar->valueInterface()->currentValue().toDouble()
+                             / bar->valueInterface()->maximumValue().toDouble();
+        read << QString("%1 %2 %3")
+                    .arg(accessible(f.lblStatus)->text(QAccessible::Name))
+                    .arg(share)
+                    .arg(accessible(f.lblCurrent)->text(QAccessible::Name));
+    });
+    // Candidate 1's events wait out a frame, so at least one is painted.
     QTimer::singleShot(0, [&] {
         stopName = accessible(f.cmdStop)->text(QAccessible::Name);
         QTest::qSleep(40);
-        QTimer::singleShot(0, [&] {
-            QTimer::singleShot(0, [&] {
-                QAccessibleInterface *bar = accessible(f.ProgressBar1);
-                value = bar->valueInterface()->currentValue().toDouble();
-                maximum = bar->valueInterface()->maximumValue().toDouble();
-            });
-        });
     });
     QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
 
     QCOMPARE(stopName, "Stop");
-    // Screen readers speak the value as a share of the maximum.
-    QCOMPARE(value / maximum, 0.333);
+    QVERIFY(!read.isEmpty());
+    for (const QString &frame : std::as_const(read)) {
+        const QString position = frame.section(' ', -1);
+        QVERIFY2(byPosition.contains(position), qPrintable(frame));
+        const Shown expected = byPosition[position];
+        QCOMPARE(frame, QString("%1 %2 %3").arg(expected.status).arg(expected.share).arg(position));
+    }
+}
+
+void TestAccessibility::displaysReadAsShown()
+{
+    // A run of a few seconds (every 10 ms, its events take 8 of them), on
+    // the largest nine-digit prime, stopped after 2.5 s. Every 100 ms the
+    // three displays are read as assistive technology reads them: each as
+    // shown, all three at one candidate, moving on between reads. How often
+    // assistive technology is told of their changes is checked over the
+    // accessibility bus, where it is told.
+    constexpr qint64 n = 999999937;
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, QString::number(n));
+    QTest::mouseClick(f.primeOption, Qt::LeftButton);
+
+    QStringList failures;
+    QList<qint64> positions;
+    QTimer slow;
+    int ticks = 0;
+    connect(&slow, &QTimer::timeout, this, [&] {
+        if (++ticks % 10 == 0) {
+            const QString status = accessible(f.lblStatus)->text(QAccessible::Name);
+            const QString position = accessible(f.lblCurrent)->text(QAccessible::Name);
+            const int bar = accessible(f.ProgressBar1)->valueInterface()->currentValue().toInt();
+            if (status != f.lblStatus->text() || position != f.lblCurrent->text() || bar != f.ProgressBar1->shownValue())
+                failures << QString("read %1, %2, %3 where the screen shows %4, %5, %6")
+                                .arg(status, position).arg(bar)
+                                .arg(f.lblStatus->text(), f.lblCurrent->text()).arg(f.ProgressBar1->shownValue());
+            const qint64 p = position.toLongLong();
+            const QString expectedStatus = QString("%1% done").arg(std::rint(p * 100.0 / n));
+            const int expectedBar = int(std::rint(p * 1000.0 / n));
+            if (p > 0 && (status != expectedStatus || bar != expectedBar))
+                failures << QString("%1 and a bar at %2 beside position %3").arg(status).arg(bar).arg(p);
+            positions << p;
+        }
+        QTest::qSleep(8);
+    });
+    QTimer::singleShot(0, [&] { slow.start(10); });
+    QTimer::singleShot(2500, &f.window, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
+    QTest::keyClick(f.txtInput, Qt::Key_Return);
+    slow.stop();
+
+    QCOMPARE(f.window.outputText(), "Aborted!");
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    QVERIFY2(positions.size() >= 10, qPrintable(QString("%1 reads").arg(positions.size())));
+    for (qsizetype k = 1; k < positions.size(); ++k)
+        QVERIFY2(positions[k] > positions[k - 1],
+                 qPrintable(QString("position %1 after %2").arg(positions[k]).arg(positions[k - 1])));
 }
 
 void TestAccessibility::progressReported_data()

@@ -1,6 +1,7 @@
 #include "frm_main.h"
 
 #include "announcer.h"
+#include "display_label.h"
 #include "event_gate.h"
 #include "number_entry.h"
 #include "output_box.h"
@@ -106,8 +107,8 @@ FrmMain::FrmMain(QWidget *parent)
     , Label3(new QLabel(tr("Factor/Prime Trelvane: lists the divisors of a number, or tells if it is prime"), this))
     , Label2(new QLabel(tr("Output:"), this))
     , txtOutput(new OutputBox(this))
-    , lblStatus(new QLabel(tr("Ready"), this))
-    , lblCurrent(new QLabel(this))
+    , lblStatus(new DisplayLabel(tr("Ready"), this))
+    , lblCurrent(new DisplayLabel({}, this))
     , ProgressBar1(new ProgressBar(this))
     , announcer(new Announcer(this))
     , frameTimer(new QTimer(this))
@@ -270,10 +271,11 @@ void FrmMain::cmdCompute_Click()
     optActionButtons[1]->setEnabled(false);
     cmdStop->setText(tr("&Stop"));
     ProgressBar1->setChangesReported(false);
+    lblStatus->setChangesLimited(true);
+    lblCurrent->setChangesLimited(true);
     setDisplays(QStringLiteral("0% done"), 0, QStringLiteral("0"));
     runHasWritten = false;
     sinceRunStart.start();
-    sinceReport.invalidate();
     frameTimer->start();
 
     trelvane::runDivisorSearch(*n, entry.toStdString(), mode, *this);
@@ -327,10 +329,10 @@ void FrmMain::restoreIdleState()
     optActionButtons[0]->setEnabled(true);
     optActionButtons[1]->setEnabled(true);
     optActionButtons[0]->setChecked(true);
-    // The labels are named by their text again. The bar's return to zero
+    // Every change of the labels is told again. The bar's return to zero
     // is no news.
-    lblStatus->setAccessibleName({});
-    lblCurrent->setAccessibleName({});
+    lblStatus->setChangesLimited(false);
+    lblCurrent->setChangesLimited(false);
     ProgressBar1->setChangesReported(false);
     setDisplays(tr("Ready"), 0, {});
     ProgressBar1->setChangesReported(true);
@@ -360,29 +362,16 @@ void FrmMain::setProgressBar(float value)
 
 void FrmMain::setDisplays(const QString &status, float progress, const QString &position)
 {
-    // The two labels size themselves to their text. QLabel ignores a text
-    // equal to the one it shows.
-    lblStatus->setText(status);
-    lblStatus->adjustSize();
+    lblStatus->showText(status);
     setProgressBar(progress);
-    lblCurrent->setText(position);
-    lblCurrent->adjustSize();
+    lblCurrent->showText(position);
 }
 
 void FrmMain::pushRunDisplays()
 {
     if (!ProgressBar1->reportsChanges() && sinceRunStart.hasExpired(quietRunMilliseconds))
         ProgressBar1->setChangesReported(true);
-    const QString status = QString::fromLatin1(runPercentage);
-    const QString position = QString::fromLatin1(runPosition);
-    // The labels' changes reach assistive technology no more often than the
-    // bar's: a label with a name of its own reports no change of its text.
-    if (!sinceReport.isValid() || sinceReport.hasExpired(ProgressBar::reportMilliseconds)) {
-        sinceReport.start();
-        lblStatus->setAccessibleName(status);
-        lblCurrent->setAccessibleName(position);
-    }
-    setDisplays(status, runProgress, position);
+    setDisplays(QString::fromLatin1(runPercentage), runProgress, QString::fromLatin1(runPosition));
     pushOutput();
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 class Announcer;
+class DisplayLabel;
 class NumberEntry;
 class OutputBox;
 class ProgressBar;
@@ -77,8 +78,8 @@ private:
     QLabel *Label3;
     QLabel *Label2;
     OutputBox *txtOutput;
-    QLabel *lblStatus;
-    QLabel *lblCurrent;
+    DisplayLabel *lblStatus;
+    DisplayLabel *lblCurrent;
     ProgressBar *ProgressBar1;
     Announcer *announcer;
 
@@ -95,7 +96,6 @@ private:
     // own, valid while it lasts: a pointer costs a candidate less than a copy.
     QTimer *frameTimer;
     QElapsedTimer sinceRunStart;
-    QElapsedTimer sinceReport;  // the labels' last report to assistive technology
     const char *runPercentage = "";
     float runProgress = 0;
     const char *runPosition = "";

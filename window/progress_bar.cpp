@@ -55,10 +55,8 @@ void ProgressBar::showValue(int value)
     if (value == shown)
         return;
     shown = value;
-    if (changesReported && (!sinceReport.isValid() || sinceReport.hasExpired(reportMilliseconds))) {
-        sinceReport.start();
+    if (changesReported && reports.allowNow())
         setValue(value);  // for Qt to report it; it may also repaint, from its own record
-    }
     repaint();
 }
 

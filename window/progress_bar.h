@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "report_limit.h"
+
 #include <QProgressBar>
 
 // A progress bar that tells assistive technology of its changes only while
@@ -15,18 +16,14 @@ class ProgressBar : public QProgressBar {
     Q_OBJECT
 
 public:
-    // Changes are reported at most this often: at frame rate, a screen
-    // reader on a busy machine falls behind, and once its queue is long it
-    // drops what comes next, a run's result among it.
-    static constexpr int reportMilliseconds = 1000;
-
     explicit ProgressBar(QWidget *parent = nullptr);
 
     int shownValue() const { return shown; }
     void showValue(int value);
 
     bool reportsChanges() const { return changesReported; }
-    // Turning reports on reports nothing yet: the next change will be.
+    // Turning reports on reports nothing yet: the next change will be, or
+    // the first after a ReportLimit since the last report.
     void setChangesReported(bool reported) { changesReported = reported; }
 
     // The shown value as a percentage, as the bar would write it.
@@ -38,5 +35,5 @@ protected:
 private:
     int shown = 0;
     bool changesReported = true;
-    QElapsedTimer sinceReport;
+    ReportLimit reports;
 };

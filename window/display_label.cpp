@@ -1,0 +1,54 @@
+#include "display_label.h"
+
+#include "accessible_factory.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+class DisplayLabelAccessible : public QAccessibleWidget {
+public:
+    explicit DisplayLabelAccessible(DisplayLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<QLabel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+}  // namespace
+
+DisplayLabel::DisplayLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+    QAccessible::installFactory(accessibleFactory<DisplayLabel, DisplayLabelAccessible>);
+    // QLabel tells assistive technology of each new text itself, unless the
+    // widget has an accessible name of its own. This one has one, which
+    // nothing reads (its interface names it by its text), so that the label
+    // alone decides when to tell.
+    setAccessibleName(QStringLiteral("display"));
+}
+
+void DisplayLabel::showText(const QString &text)
+{
+    if (text == this->text())
+        return;
+    setText(text);
+    adjustSize();
+    if (!changesLimited || reports.allowNow()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void DisplayLabel::setChangesLimited(bool limited)
+{
+    changesLimited = limited;
+    reports.reset();
+}
