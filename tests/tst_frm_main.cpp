@@ -232,32 +232,49 @@ void TestFrmMain::stopMidRun()
 
 void TestFrmMain::displaysFollowTheRunAtFrameRate()
 {
-    // Factor on 12: candidate 1's events wait out a frame, so the frame is
-    // due in candidate 2's events and shows candidate 2. Candidate 3's
-    // events still see it: its displays wait for the next frame.
+    // Factor on 12. Each frame shows the displays and the output of the
+    // candidate whose events are being processed, all four of one candidate.
+    struct Shown {
+        QString status;
+        int progress;  // in tenths
+        QString output;
+    };
+    const QString heading = "Factors of 12:\n";
+    const QMap<QString, Shown> byPosition{
+        {"2", {"17% done", 167, heading + "1\n"}},
+        {"4", {"33% done", 333, heading + "1\n2\n"}},
+        {"6", {"50% done", 500, heading + "1\n2\n3\n"}},
+        {"8", {"67% done", 667, heading + "1\n2\n3\n4\n"}},
+        {"10", {"83% done", 833, heading + "1\n2\n3\n4\n"}},
+        {"12", {"100% done", 1000, heading + "1\n2\n3\n4\n6\n"}},
+    };
     WindowFixture f;
     QTest::keyClicks(f.txtInput, "12");
-    QString status, position;
-    int progress = -1;
-    QString outputShown;
+    QString firstStatus;
+    QStringList frames;
+    // After the window's own handler, which pushes the displays.
+    connect(f.window.findChild<QTimer *>("frameTimer"), &QTimer::timeout, this, [&] {
+        frames << QString("%1|%2|%3|%4")
+                      .arg(f.lblStatus->text())
+                      .arg(f.ProgressBar1->shownValue())
+                      .arg(f.lblCurrent->text(), f.txtOutput->toPlainText());
+    });
+    // Candidate 1's events wait out a frame, so at least one is painted.
     duringFirstCandidate([&] {
-        QCOMPARE(f.lblStatus->text(), "0% done");
+        firstStatus = f.lblStatus->text();
         QTest::qSleep(40);
-        QTimer::singleShot(0, [&] {
-            QTimer::singleShot(0, [&] {
-                status = f.lblStatus->text();
-                progress = f.ProgressBar1->shownValue();
-                position = f.lblCurrent->text();
-                outputShown = f.txtOutput->toPlainText();
-            });
-        });
     });
     QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
 
-    QCOMPARE(status, "33% done");
-    QCOMPARE(progress, 333);  // 33.3 of 100, in tenths
-    QCOMPARE(position, "4");
-    QCOMPARE(outputShown, "Factors of 12:\n1\n2\n");
+    // Until the first frame, the run's start.
+    QCOMPARE(firstStatus, "0% done");
+    QVERIFY(!frames.isEmpty());
+    for (const QString &frame : std::as_const(frames)) {
+        const QString position = frame.section('|', 2, 2);
+        QVERIFY2(byPosition.contains(position), qPrintable(frame));
+        const Shown &expected = byPosition[position];
+        QCOMPARE(frame, QString("%1|%2|%3|%4").arg(expected.status).arg(expected.progress).arg(position, expected.output));
+    }
     verifyIdle(f);
 }
 
