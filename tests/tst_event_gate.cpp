@@ -1,5 +1,7 @@
 // The event gate during a run: what is queued for the GUI thread, from
-// whatever source, is still handled within a candidate or two.
+// whatever source, is still handled. A posted event is handled at the next
+// candidate at the latest; a timer or a socket notifier once the gate's
+// watcher has seen it due or ready, which the benchmark times.
 #include "divisor_search.h"
 #include "event_gate.h"
 #include "window_fixture.h"
@@ -174,6 +176,7 @@ void TestEventGate::socketNotifierFires()
     GatedRun run;
     QSocketNotifier notifier(pipeEnds[0], QSocketNotifier::Read);
     std::atomic<long> writtenAt{-1};
+    std::atomic<ssize_t> written{-1};
     long handledAt = -1;
     QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
         handledAt = run.candidate.load();
@@ -185,13 +188,14 @@ void TestEventGate::socketNotifierFires()
         while (run.candidate.load() < 100000 && !run.stop.load())
             std::this_thread::yield();
         writtenAt = run.candidate.load();
-        QCOMPARE(write(pipeEnds[1], "x", 1), 1);
+        written = write(pipeEnds[1], "x", 1);  // checked on the test's thread
     });
     run.start();
     writer.join();
     close(pipeEnds[0]);
     close(pipeEnds[1]);
 
+    QCOMPARE(written.load(), ssize_t(1));
     QVERIFY2(writtenAt > 0 && handledAt >= writtenAt,
              qPrintable(QString("written at %1, handled at %2").arg(writtenAt.load()).arg(handledAt)));
 }
