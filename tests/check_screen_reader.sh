@@ -8,6 +8,12 @@
 # Orca is given no speech synthesizer: the session's speech service refuses
 # to start, so Orca waits for no sound device, and it writes every utterance
 # to its log as "SPEECH OUTPUT", which is what a user would hear.
+#
+# Orca will not start while another of the same user runs, whatever its
+# session or display, and told to replace it, it kills every one: the
+# user's own screen reader, another test's. So the session runs in a process
+# namespace of its own, where this Orca sees no other and none sees it.
+# Everything in the namespace ends with it.
 # Usage: check_screen_reader.sh PROGRAM
 set -euo pipefail
 
@@ -18,6 +24,14 @@ done
 tools=$(cd "$(dirname "$0")/../tools" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+isolated=(unshare --pid --kill-child --mount-proc)
+# Without root, a user namespace of its own lets the session make the others.
+[ "$(id -u)" -eq 0 ] || isolated=(unshare --map-root-user --pid --kill-child --mount-proc)
+if ! "${isolated[@]}" true 2>"$work/unshare.err"; then
+  echo "check_screen_reader: no process namespace can be made here, and Orca is not started outside one:" \
+    "$(cat "$work/unshare.err"); skipped"
+  exit 77
+fi
 # What Orca's speech client starts when it finds no speech service.
 export SPEECHD_CMD=/bin/false
 
@@ -33,7 +47,7 @@ session() {
   done
   # Orca writes its log through a terminal, which Python writes to line by
   # line: what Orca says can be read as it says it.
-  script -qfec "orca --replace -u $work/prefs --debug-file /dev/tty" "$work/orca.log" </dev/null >/dev/null 2>&1 &
+  script -qfec "orca -u $work/prefs --debug-file /dev/tty" "$work/orca.log" </dev/null >/dev/null 2>&1 &
 
   # Waits, at most $2 tenths of a second, until Orca's log has a line that
   # matches the extended regular expression $1; fails if it never does.
@@ -106,7 +120,7 @@ session() {
 export -f session
 export work program
 set +e
-timeout -k 10 600 "$tools/with-a11y-bus" bash -c session >"$work/session.log" 2>&1
+timeout -k 10 600 "${isolated[@]}" "$tools/with-a11y-bus" bash -c session >"$work/session.log" 2>&1
 status=$?
 set -e
 
