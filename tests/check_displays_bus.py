@@ -12,6 +12,7 @@ Usage: check_displays_bus.py PROGRAM
 import sys
 import time
 
+sys.dont_write_bytecode = True  # the checks leave the source tree as they found it
 from a11y_bus import Atspi, Bus, Gio, GLib, application, fail, failures, find, pump, start_program, wait_for
 
 N = 999999937

@@ -11,6 +11,7 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # the checks leave the source tree as they found it
 from a11y_bus import Atspi, Bus, application, fail, failures, find, start_program, wait_for
 
 

@@ -2,6 +2,7 @@
 // mouse input. Run under tools/with-xvfb, which supplies DISPLAY.
 #include "probe_process.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -73,6 +74,7 @@ class TestWindowProcess : public QObject {
 private slots:
     void closingMidRunEndsAtOnce();
     void keysAndMouse();
+    void deadKeys();
     void doubleClickOnStopIsOneClick();
     void resizedMidRun();
 };
@@ -127,6 +129,25 @@ void TestWindowProcess::keysAndMouse()
     const QByteArray errors = probe.process.readAllStandardError();
     QVERIFY2(probe.process.exitCode() == 0, errors.constData());
     QCOMPARE(errors, QByteArray());
+}
+
+void TestWindowProcess::deadKeys()
+{
+    // Qt's compose input turns a dead key and the key after it into one
+    // character, which reaches the entry from the input method rather than
+    // as a key. A composed character that is not a digit is dropped like a
+    // typed one; a sequence that composes nothing types its second key.
+    QFile composeTables("/usr/share/X11/locale/compose.dir");
+    if (!composeTables.open(QIODevice::ReadOnly) || !composeTables.readAll().contains("\tC.UTF-8\n"))
+        QSKIP("the system has no compose table for the probe's locale (C.UTF-8)");
+    Probe probe;
+    QVERIFY(probe.ready());
+    QVERIFY(xdotool({"type", "--delay", "20", "123"}));
+    for (const QStringList &keys : {QStringList{"dead_circumflex", "1"}, QStringList{"dead_acute", "e"},
+                                    QStringList{"dead_grave", "4"}})
+        QVERIFY(xdotool(QStringList{"key", "--delay", "50"} + keys));
+    QVERIFY(xdotool({"key", "Return"}));
+    QCOMPARE(probe.waitForLine("finished"), "finished Factors of 1234:|1|2|617|");
 }
 
 void TestWindowProcess::doubleClickOnStopIsOneClick()
