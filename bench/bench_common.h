@@ -1,6 +1,9 @@
 #pragma once
 
+#include "divisor_search.h"
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -40,17 +43,20 @@ inline void printFigure(const std::string &name, double value)
     std::fflush(stdout);
 }
 
-// A window that shows nothing: what the search costs by itself.
+// A window that shows nothing and has no event pending: what the search
+// costs by itself. It looks at a flag at every candidate, as the real
+// window's event gate does, so that no candidate can be left out.
 class IdleWindow {
 public:
-    void showPercentage(const char *) {}
-    void showProgress(float) {}
-    void showPosition(const char *) {}
     std::string readOutput() { return output; }
     void writeOutput(std::string_view text) { output = text; }
     bool stopRequested() { return false; }
-    void processPendingEvents() {}
+    bool eventsMayBePending() { return pending.load(std::memory_order_relaxed); }
+    void processPendingEvents(const trelvane::RunDisplays &) {}
     std::string output;
+
+private:
+    std::atomic<bool> pending{false};
 };
 
 // The smallest divisor of n from 2 up to half of n, or 0: a 32-bit

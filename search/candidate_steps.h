@@ -1,13 +1,12 @@
 #pragma once
 
-// The pieces of a run's per-candidate work, kept cheap: a candidate usually
-// costs a few compares and stores, and no division.
+// The pieces of a run that tell where something happens: the candidates
+// whose percentage or progress differ from the one before, and the divisors.
+// Between them a candidate costs a step and a look at the window's events.
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace trelvane::detail {
 
@@ -46,94 +45,9 @@ private:
     float progressValue = 0;
 };
 
-// The decimal text of the position, advanced in place by two at a time:
-// formatting it anew would cost more than the rest of a candidate. The text
-// stays in memory, where the window can read it while it processes events;
-// its last two digits, which change most, are also kept by the run in a
-// Tail of its own, which can stay in registers.
-class PositionText {
-public:
-    struct Tail {
-        char ones;
-        char tens;
-    };
-
-    explicit PositionText(std::uint32_t value);
-
-    const char *text() const { return first; }
-    Tail tail() const { return {end()[-1], end()[-2]}; }
-
-    void addTwo(Tail &tail)
-    {
-        tail.ones = static_cast<char>(tail.ones + 2);
-        if (tail.ones > '9') {
-            tail.ones = static_cast<char>(tail.ones - 10);
-            tail.tens = static_cast<char>(tail.tens + 1);
-            if (tail.tens > '9') {
-                tail.tens = '0';
-                carryFrom(end() - 3);
-            }
-            end()[-2] = tail.tens;
-            first = std::min(first, end() - 2);
-        }
-        end()[-1] = tail.ones;
-    }
-
-private:
-    char *end() { return digits.end() - 1; }  // where the NUL stands
-    const char *end() const { return digits.end() - 1; }
-    void carryFrom(char *digit);
-
-    // Zeros ahead of the first digit, so that a carry can always move on,
-    // and a NUL after the last.
-    std::array<char, 13> digits{'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '\0'};
-    char *first = end();  // the first digit that is not a leading zero
-};
-
-// The smallest i with i * (i + 1) > n: the last candidate whose remainder
-// may need a division.
-std::uint32_t lastDividedCandidate(std::uint32_t n);
-
-// Tells for i = first, first + 1, ... in that order whether i divides n,
-// with exactly the result of n % i == 0, from the remainder r and the
-// quotient q of the candidate before.
-//
-// n - i * q is r - q. The quotient of i is at most q (that of i - 1), so
-// where r - q is not negative the two quotients are equal and r - q is the
-// remainder. Where it is negative, the quotient has fallen: once
-// i * (i - 1) > n by exactly one, since n / (i - 1) - n / i < 1, and adding
-// i gives the remainder; before that (up to about the square root of n, at
-// most some 31,600 candidates) it takes a division. Most candidates
-// therefore cost a subtraction.
-class DivisorTest {
-public:
-    DivisorTest(std::uint32_t n, std::uint32_t first)
-        : n(n), lastDivided(std::max(first, lastDividedCandidate(n)))
-    {
-    }
-
-    bool divides(std::uint32_t i)
-    {
-        remainder -= quotient;
-        if (remainder < 0) [[unlikely]] {
-            if (i > lastDivided) {
-                remainder += static_cast<std::int32_t>(i);
-                --quotient;
-            } else {
-                quotient = static_cast<std::int32_t>(n / i);
-                remainder = static_cast<std::int32_t>(n % i);
-            }
-        }
-        return remainder == 0;
-    }
-
-private:
-    const std::uint32_t n;
-    const std::uint32_t lastDivided;
-    // n is below 2^31 and i at most n, so both fit, and r - q stays above
-    // -q. The first candidate always takes a division.
-    std::int32_t quotient = 1;
-    std::int32_t remainder = 0;
-};
+// The divisors of n from `first` up to `last`, in increasing order. Those up
+// to the square root of n take a division each (some 31,600 at most); every
+// one above it is n / k for a divisor k below it, so the rest take none.
+std::vector<std::uint32_t> divisorsBetween(std::uint32_t n, std::uint32_t first, std::uint32_t last);
 
 }  // namespace trelvane::detail

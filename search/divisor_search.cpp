@@ -1,6 +1,7 @@
 #include "divisor_search.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace trelvane {
@@ -61,32 +62,36 @@ std::uint32_t ProgressDisplays::firstChangeAfter(std::uint32_t i, int decimals, 
     return j;
 }
 
-PositionText::PositionText(std::uint32_t value)
+std::vector<std::uint32_t> divisorsBetween(std::uint32_t n, std::uint32_t first, std::uint32_t last)
 {
-    do {
-        *--first = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-}
-
-void PositionText::carryFrom(char *digit)
-{
-    for (; *digit == '9'; --digit)
-        *digit = '0';
-    ++*digit;
-    first = std::min(first, digit);
-}
-
-std::uint32_t lastDividedCandidate(std::uint32_t n)
-{
-    auto i = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)));
-    while (i * (i + 1) <= n)
-        ++i;
-    while (i > 1 && (i - 1) * i > n)
-        --i;
-    return static_cast<std::uint32_t>(i);
+    std::vector<std::uint32_t> small, large;
+    for (std::uint32_t k = 1; k <= n / k; ++k) {
+        if (n % k != 0)
+            continue;
+        small.push_back(k);
+        if (n / k != k)
+            large.push_back(n / k);
+    }
+    std::vector<std::uint32_t> divisors;
+    for (const std::uint32_t k : small)
+        if (k >= first && k <= last)
+            divisors.push_back(k);
+    for (auto q = large.rbegin(); q != large.rend(); ++q)
+        if (*q >= first && *q <= last)
+            divisors.push_back(*q);
+    return divisors;
 }
 
 }  // namespace detail
+
+const char *RunDisplays::position() const
+{
+    if (positionOf != candidate) {
+        positionOf = candidate;
+        const auto [end, error] = std::to_chars(positionText.begin(), positionText.end() - 1, 2 * std::uint64_t(candidate));
+        *end = '\0';
+    }
+    return positionText.data();
+}
 
 }  // namespace trelvane

@@ -3,34 +3,62 @@
 #include "candidate_steps.h"
 
 #include <algorithm>
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trelvane {
 
 enum class Mode { Factor, Prime };
 
+// What a run shows at its current candidate: the percentage, the progress
+// and the position. The window reads them when it looks, while the run has
+// it process its events; they belong to the run and are valid for as long as
+// that lasts.
+class RunDisplays {
+public:
+    RunDisplays(std::int32_t n, std::uint32_t last) : stretches(n, last) {}
+
+    const char *percentage() const { return stretches.percentage(); }
+    float progress() const { return stretches.progress(); }  // 0 to 100, one decimal
+    const char *position() const;  // the decimal text of twice the candidate
+
+    // The run moves on to candidate i, from one before it.
+    void moveTo(std::uint32_t i)
+    {
+        if (i >= stretches.nextChange())
+            stretches.startStretch(i);
+        candidate = i;
+    }
+    // The first candidate whose percentage or progress differs from the current one's.
+    std::uint32_t nextChange() const { return stretches.nextChange(); }
+
+private:
+    detail::ProgressDisplays stretches;
+    std::uint32_t candidate = 0;
+    // The position's text, made when it is asked for: the window looks at
+    // it far less often than the run moves on.
+    mutable std::array<char, 12> positionText{};
+    mutable std::uint32_t positionOf = UINT32_MAX;  // the candidate it is the text of
+};
+
 // What a run needs from the window that shows it. Every call comes from the
 // window's own thread, inside the handler that started the run.
-//
-// The show operations come at every candidate, so their texts are passed as
-// NUL-terminated strings: a window that keeps one keeps a single pointer.
-// The run leaves such a text as it is until just before it calls that
-// operation again, with nothing of the window's in between, and keeps it
-// until it returns.
 template <typename Window>
-concept WindowOps = requires(Window &window, const char *display, float value, std::string_view text) {
-    window.showPercentage(display);
-    window.showProgress(value);  // 0 to 100, one decimal
-    window.showPosition(display);
+concept WindowOps = requires(Window &window, const RunDisplays &displays, std::string_view text) {
     { window.readOutput() } -> std::convertible_to<std::string>;
     window.writeOutput(text);  // replaces the whole content
     { window.stopRequested() } -> std::same_as<bool>;
-    // Handles every queued event, then returns. A stop request or the
-    // window's closing are handled in here.
-    window.processPendingEvents();
+    // Asked at every candidate, so it must cost next to nothing: whether
+    // anything may be queued for the window's thread.
+    { window.eventsMayBePending() } -> std::same_as<bool>;
+    // Handles every queued event, then returns; called at a candidate where
+    // eventsMayBePending() said so. The displays are that candidate's. A
+    // stop request or the window's closing are handled in here.
+    window.processPendingEvents(displays);
 };
 
 // Rounds to `decimals` places, to nearest with ties to even (12.5 -> 12).
@@ -51,45 +79,65 @@ void appendOutput(Window &window, std::string_view text)
 enum class Ending { AllExamined, DivisorInPrimeMode, Stopped };
 
 // Examines the candidates from first to last in order, each with every step
-// of its own. They fall into stretches over which the percentage and the
-// progress stay the same (about a thousand in a long run), and the inner
-// loop goes through one stretch.
+// of its own: its displays, the divisor test, the stop check and the events.
+// Most candidates show what the one before showed, do not divide n, find
+// the stop flag as it was (it changes only while events are handled) and
+// find no event queued: for them the run steps on and asks whether events
+// are pending, and nothing else. The window reads the displays when it
+// looks.
 template <WindowOps Window>
 Ending examineCandidates(Window &window, std::int32_t n, Mode mode, std::uint32_t first, std::uint32_t last)
 {
-    ProgressDisplays displays(n, last);
-    PositionText position(2 * (first - 1));
-    PositionText::Tail positionTail = position.tail();
-    DivisorTest test(static_cast<std::uint32_t>(n), first);
+    if (first > last)
+        return Ending::AllExamined;
+    const std::vector<std::uint32_t> divisors = divisorsBetween(static_cast<std::uint32_t>(n), first, last);
+    auto divisor = divisors.begin();
+    std::uint32_t nextDivisor = divisor != divisors.end() ? *divisor : last + 1;
+    RunDisplays displays(n, last);
 
-    for (std::uint32_t i = first; i <= last;) {
-        displays.startStretch(i);
-        const char *const percentage = displays.percentage();
-        const float progress = displays.progress();
-        for (const std::uint32_t end = std::min(displays.nextChange(), last + 1); i < end; ++i) {
-            window.showPercentage(percentage);
-            window.showProgress(progress);
-            position.addTwo(positionTail);
-            window.showPosition(position.text());
-
-            if (test.divides(i)) [[unlikely]] {
-                if (mode == Mode::Prime)
-                    return Ending::DivisorInPrimeMode;
-                appendOutput(window, std::to_string(i) + std::string(lineEnd));
-            }
-
-            if (window.stopRequested()) [[unlikely]] {
+    std::uint32_t i = first;
+    bool pending = window.eventsMayBePending();
+    bool stopMayBeSet = true;  // at the first candidate, and at each one after events
+    for (;;) {
+        // Candidate i, where something may happen; it has been asked about events.
+        displays.moveTo(i);
+        if (i == nextDivisor) [[unlikely]] {
+            if (mode == Mode::Prime)
+                return Ending::DivisorInPrimeMode;
+            appendOutput(window, std::to_string(i) + std::string(lineEnd));
+            ++divisor;
+            nextDivisor = divisor != divisors.end() ? *divisor : last + 1;
+        }
+        if (stopMayBeSet) {
+            stopMayBeSet = false;
+            if (window.stopRequested()) {
                 if (mode == Mode::Factor)
                     appendOutput(window, "Aborted!");
                 else
                     window.writeOutput("Aborted!");
                 return Ending::Stopped;
             }
-
-            window.processPendingEvents();
+        }
+        if (pending) {
+            window.processPendingEvents(displays);
+            stopMayBeSet = true;
+        }
+        if (i == last)
+            return Ending::AllExamined;
+        ++i;
+        pending = window.eventsMayBePending();
+        if (pending || stopMayBeSet)
+            continue;
+        // Candidate i and those after it up to the next where something
+        // happens are done once they find no event pending.
+        const std::uint32_t end = std::min({nextDivisor, displays.nextChange(), last});
+        while (i < end) {
+            ++i;
+            pending = window.eventsMayBePending();
+            if (pending) [[unlikely]]
+                break;
         }
     }
-    return Ending::AllExamined;
 }
 
 }  // namespace detail

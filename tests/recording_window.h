@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// A window that records what a run shows and writes, and can ask for a stop
-// while a given candidate's events are processed.
+// A window that follows every candidate: it has events processed at each
+// one, records the displays it finds there, and can ask for a stop while a
+// given candidate's events are processed.
 class RecordingWindow {
 public:
     struct Display {
@@ -15,28 +16,13 @@ public:
         std::string position;
     };
 
-    std::vector<Display> displays;   // one per candidate shown
+    std::vector<Display> displays;   // one per candidate whose events were processed
     std::vector<std::string> calls;  // every operation in order, by name
     std::string output;
     bool stop = false;
     int stopDuringEvents = 0;        // 1-based candidate whose events set the stop flag; 0: never
     int eventsProcessed = 0;
 
-    void showPercentage(const char *text)
-    {
-        calls.push_back("percentage");
-        displays.push_back({std::string(text), -1, {}});
-    }
-    void showProgress(float value)
-    {
-        calls.push_back("progress");
-        displays.back().progress = value;
-    }
-    void showPosition(const char *text)
-    {
-        calls.push_back("position");
-        displays.back().position = text;
-    }
     std::string readOutput()
     {
         calls.push_back("read");
@@ -52,9 +38,15 @@ public:
         calls.push_back("stop?");
         return stop;
     }
-    void processPendingEvents()
+    bool eventsMayBePending()
+    {
+        calls.push_back("pending?");
+        return true;
+    }
+    void processPendingEvents(const trelvane::RunDisplays &shown)
     {
         calls.push_back("events");
+        displays.push_back({shown.percentage(), shown.progress(), shown.position()});
         if (++eventsProcessed == stopDuringEvents)
             stop = true;
     }

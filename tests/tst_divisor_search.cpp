@@ -18,12 +18,10 @@ namespace {
 
 // Everything a run needs but the event processing.
 struct WindowWithoutEvents {
-    void showPercentage(const char *) {}
-    void showProgress(float) {}
-    void showPosition(const char *) {}
     std::string readOutput() { return {}; }
     void writeOutput(std::string_view) {}
     bool stopRequested() { return false; }
+    bool eventsMayBePending() { return false; }
 };
 static_assert(trelvane::WindowOps<RecordingWindow>);
 static_assert(!trelvane::WindowOps<WindowWithoutEvents>);
@@ -59,6 +57,15 @@ RecordingWindow run(int n, const QString &entry, Mode mode, int stopDuringEvents
     return window;
 }
 
+// The smallest divisor of n from 2 up, or n / 2 where there is none up to there.
+std::int64_t smallestDivisor(std::int64_t n)
+{
+    for (std::int64_t d = 2; d * d <= n; ++d)
+        if (n % d == 0)
+            return d;
+    return n / 2;
+}
+
 bool isPrimeByTrialDivision(int n)
 {
     if (n < 2)
@@ -84,92 +91,166 @@ Expected expectedAt(std::int64_t i, std::int32_t n)
             static_cast<float>(trelvane::roundHalfEven(percent, 1)), std::to_string(2 * i)};
 }
 
-// A window that checks each candidate's displays against expectedAt(): all
-// of them, or every `sampleEvery`-th plus both ends of every stretch over
-// which the percentage and progress stay the same. Those two rounded values
-// never fall as the candidate rises, so a stretch that agrees at both ends
-// agrees all through.
+// The displays of candidate i, without the position: what stays the same
+// over a stretch of candidates.
+std::pair<std::string, float> valuesAt(std::int64_t i, std::int32_t n)
+{
+    const Expected e = expectedAt(i, n);
+    return {e.percentage, e.progress};
+}
+
+// The candidates from first to last at which a window must look to check
+// every display of a run: every `sampleEvery`-th, and both ends of every
+// stretch over which the percentage and progress stay the same, found from
+// their definitions. Those two rounded values never fall as the candidate
+// rises, so a stretch that agrees at both ends agrees all through.
+std::vector<std::int64_t> candidatesToCheck(std::int32_t n, std::int64_t first, std::int64_t last,
+                                            std::int64_t sampleEvery)
+{
+    std::vector<std::int64_t> looks;
+    for (std::int64_t i = first; i <= last; i += sampleEvery)
+        looks.push_back(i);
+    for (std::int64_t i = first; i <= last;) {
+        const auto values = valuesAt(i, n);
+        // The first candidate after i that differs: doubling, then halving.
+        std::int64_t same = i, step = 1;
+        while (same + step <= last && valuesAt(same + step, n) == values) {
+            same += step;
+            step *= 2;
+        }
+        for (; step > 0; step /= 2)
+            if (same + step <= last && valuesAt(same + step, n) == values)
+                same += step;
+        looks.push_back(same);
+        if (same < last)
+            looks.push_back(same + 1);
+        i = same + 1;
+    }
+    std::sort(looks.begin(), looks.end());
+    looks.erase(std::unique(looks.begin(), looks.end()), looks.end());
+    return looks;
+}
+
+// A window that has events processed at the candidates given, checks their
+// displays against expectedAt(), and counts the candidates the run visits:
+// a run asks about events once at each.
 class CheckingWindow {
 public:
-    CheckingWindow(std::int32_t n, std::int64_t first, std::int64_t sampleEvery)
-        : n(n), candidate(first - 1), sampleEvery(sampleEvery) {}
+    CheckingWindow(std::int32_t n, std::int64_t first, std::vector<std::int64_t> looks)
+        : n(n), candidate(first - 1), looks(std::move(looks)) {}
 
     std::string failure;  // the first candidate that differed, described
     std::int64_t shown = 0;
     std::string output;
 
-    void showPercentage(const char *text)
-    {
-        ++candidate;
-        previous = current;
-        changed = text != current.percentage;
-        if (changed)
-            current.percentage = text;
-    }
-    void showProgress(float value)
-    {
-        if (value != current.progress) {
-            changed = true;
-            current.progress = value;
-        }
-    }
-    void showPosition(const char *text)
-    {
-        ++shown;
-        if (!changed && candidate % sampleEvery != 0)
-            return;
-        current.position = text;
-        check(candidate, current);
-        if (changed && shown > 1) {
-            previous.position = std::to_string(2 * (candidate - 1));  // not kept between samples
-            check(candidate - 1, previous);
-        }
-    }
     std::string readOutput() { return output; }
     void writeOutput(std::string_view text) { output = text; }
     bool stopRequested() { return false; }
-    void processPendingEvents() {}
-
-private:
-    void check(std::int64_t i, const Expected &seen)
+    bool eventsMayBePending()
     {
-        const Expected wanted = expectedAt(i, n);
+        ++candidate;
+        ++shown;
+        while (next < looks.size() && looks[next] < candidate)
+            ++next;
+        return next < looks.size() && looks[next] == candidate;
+    }
+    void processPendingEvents(const trelvane::RunDisplays &displays)
+    {
+        const Expected wanted = expectedAt(candidate, n);
         if (failure.empty()
-            && (seen.percentage != wanted.percentage || seen.progress != wanted.progress
-                || seen.position != wanted.position)) {
-            failure = "candidate " + std::to_string(i) + " showed " + seen.percentage + " / "
-                      + std::to_string(seen.progress) + " / " + seen.position + ", not " + wanted.percentage
-                      + " / " + std::to_string(wanted.progress) + " / " + wanted.position;
+            && (displays.percentage() != wanted.percentage || displays.progress() != wanted.progress
+                || displays.position() != wanted.position)) {
+            failure = "candidate " + std::to_string(candidate) + " showed " + displays.percentage() + " / "
+                      + std::to_string(displays.progress()) + " / " + displays.position() + ", not "
+                      + wanted.percentage + " / " + std::to_string(wanted.progress) + " / " + wanted.position;
         }
     }
 
+private:
     const std::int32_t n;
     std::int64_t candidate;
-    const std::int64_t sampleEvery;
-    Expected current{{}, -1, {}};
-    Expected previous{{}, -1, {}};
-    bool changed = false;
+    const std::vector<std::int64_t> looks;
+    std::size_t next = 0;
 };
 static_assert(trelvane::WindowOps<CheckingWindow>);
 
-// Keeps the output and asks for a stop once `stopAt` candidates were shown.
+// Keeps the output and asks for a stop while candidate `stopAt`'s events
+// are processed; it has them processed there and nowhere else.
 class StoppingWindow {
 public:
     explicit StoppingWindow(std::int64_t stopAt) : stopAt(stopAt) {}
 
     std::string output;
 
-    void showPercentage(const char *) {}
-    void showProgress(float) {}
-    void showPosition(const char *) { ++shown; }
     std::string readOutput() { return output; }
     void writeOutput(std::string_view text) { output = text; }
-    bool stopRequested() { return shown >= stopAt; }
-    void processPendingEvents() {}
+    bool stopRequested() { return stop; }
+    bool eventsMayBePending() { return ++visited == stopAt; }
+    void processPendingEvents(const trelvane::RunDisplays &) { stop = true; }
 
 private:
     const std::int64_t stopAt;
-    std::int64_t shown = 0;
+    std::int64_t visited = 0;
+    bool stop = false;
+};
+
+// A run as defined, with nothing known in advance: a remainder per
+// candidate, while i <= n * 0.5. A stop is asked for during the events of
+// candidate `stopDuring` (0: never). Gives the output and the number of
+// candidates visited.
+std::pair<std::string, std::int64_t> plainRun(std::int32_t n, const std::string &entry, Mode mode,
+                                              std::int64_t stopDuring)
+{
+    std::string output = mode == Mode::Factor ? "Factors of " + entry + ":\r\n" : "";
+    const std::int64_t first = mode == Mode::Factor ? 1 : 2;
+    bool stop = false;
+    std::int64_t i = first;
+    for (; i <= n * 0.5; ++i) {
+        if (n % i == 0) {
+            if (mode == Mode::Prime)
+                return {std::to_string(n) + " is not prime.", i - first + 1};
+            output += std::to_string(i) + "\r\n";
+        }
+        if (stop)
+            return {mode == Mode::Factor ? output + "Aborted!" : "Aborted!", i - first + 1};
+        if (i == stopDuring)
+            stop = true;
+    }
+    if (mode == Mode::Prime)
+        output = std::to_string(n) + (n >= 2 ? " is prime." : " is not prime.");
+    return {output, i - first};
+}
+
+// A window with events pending at every `every`-th candidate and at
+// candidate `stopDuring`, where they ask for a stop.
+class SometimesBusyWindow {
+public:
+    SometimesBusyWindow(std::int64_t first, std::int64_t every, std::int64_t stopDuring)
+        : candidate(first - 1), every(every), stopDuring(stopDuring) {}
+
+    std::string output;
+    std::int64_t visited = 0;
+
+    std::string readOutput() { return output; }
+    void writeOutput(std::string_view text) { output = text; }
+    bool stopRequested() { return stop; }
+    bool eventsMayBePending()
+    {
+        ++candidate;
+        ++visited;
+        return candidate % every == 0 || candidate == stopDuring;
+    }
+    void processPendingEvents(const trelvane::RunDisplays &)
+    {
+        if (candidate == stopDuring)
+            stop = true;
+    }
+
+private:
+    std::int64_t candidate;
+    const std::int64_t every;
+    const std::int64_t stopDuring;
+    bool stop = false;
 };
 
 }  // namespace
@@ -186,6 +267,7 @@ private slots:
     void stop_data();
     void stop();
     void agreesWithTrialDivision();
+    void agreesWithThePlainRun();
     void factorsAgreeWithRemainderAcrossTheRange();
     void displaysMatchTheFormula_data();
     void displaysMatchTheFormula();
@@ -199,7 +281,7 @@ void TestDivisorSearch::output_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("candidates");
+    QTest::addColumn<int>("candidates");  // whose events were processed
 
     QTest::newRow("factor 12") << 12 << "12" << Mode::Factor
                                << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\n6\r\n" << 6;
@@ -212,13 +294,14 @@ void TestDivisorSearch::output_data()
                                    << "Factors of 15:\r\n1\r\n3\r\n5\r\n" << 7;
     QTest::newRow("prime 2") << 2 << "2" << Mode::Prime << "2 is prime." << 0;
     QTest::newRow("prime 3") << 3 << "3" << Mode::Prime << "3 is prime." << 0;
-    QTest::newRow("prime 4") << 4 << "4" << Mode::Prime << "4 is not prime." << 1;
+    // A divisor ends a Prime run before its candidate's events.
+    QTest::newRow("prime 4") << 4 << "4" << Mode::Prime << "4 is not prime." << 0;
     QTest::newRow("prime 007") << 7 << "007" << Mode::Prime << "7 is prime." << 2;
     QTest::newRow("prime 0 is not prime") << 0 << "0" << Mode::Prime << "0 is not prime." << 0;
     QTest::newRow("prime 1 is not prime") << 1 << "1" << Mode::Prime << "1 is not prime." << 0;
-    QTest::newRow("prime 25 stops at 5") << 25 << "25" << Mode::Prime << "25 is not prime." << 4;
+    QTest::newRow("prime 25 stops at 5") << 25 << "25" << Mode::Prime << "25 is not prime." << 3;
     QTest::newRow("prime largest nine-digit") << 999999999 << "999999999" << Mode::Prime
-                                              << "999999999 is not prime." << 2;
+                                              << "999999999 is not prime." << 1;
 }
 
 void TestDivisorSearch::output()
@@ -259,11 +342,9 @@ void TestDivisorSearch::displays_data()
         << QStringList{"29% done", "57% done", "86% done"}
         << QList<float>{28.6f, 57.1f, 85.7f}
         << QStringList{"2", "4", "6"};
-    QTest::newRow("prime 4") << 4 << Mode::Prime << QStringList{"100% done"}
-                             << QList<float>{100.0f} << QStringList{"4"};
-    QTest::newRow("prime 9 starts at 2")
-        << 9 << Mode::Prime << QStringList{"44% done", "67% done"}
-        << QList<float>{44.4f, 66.7f} << QStringList{"4", "6"};
+    QTest::newRow("prime 13 starts at 2")
+        << 13 << Mode::Prime << QStringList{"31% done", "46% done", "62% done", "77% done", "92% done"}
+        << QList<float>{30.8f, 46.2f, 61.5f, 76.9f, 92.3f} << QStringList{"4", "6", "8", "10", "12"};
 }
 
 void TestDivisorSearch::displays()
@@ -289,11 +370,11 @@ void TestDivisorSearch::displays()
 
 void TestDivisorSearch::operationOrder()
 {
-    // Factor on 4: candidates 1 and 2, both divisors. Every candidate shows
-    // its displays, appends when it divides, checks the stop flag, then
-    // processes events.
-    const std::vector<std::string> candidate = {"percentage", "progress", "position",
-                                                "read", "write", "stop?", "events"};
+    // Factor on 4: candidates 1 and 2, both divisors. At every candidate the
+    // run asks whether events are pending, appends when it divides, checks
+    // the stop flag (the first time, and after events), then processes
+    // events, where the window reads the displays.
+    const std::vector<std::string> candidate = {"pending?", "read", "write", "stop?", "events"};
     std::vector<std::string> expected = {"write"};
     expected.insert(expected.end(), candidate.begin(), candidate.end());
     expected.insert(expected.end(), candidate.begin(), candidate.end());
@@ -301,11 +382,22 @@ void TestDivisorSearch::operationOrder()
 
     // Prime on 9: candidate 2 is no divisor, candidate 3 ends the loop at
     // once, without a stop check or events, and the verdict replaces the output.
-    expected = {"write",
-                "percentage", "progress", "position", "stop?", "events",
-                "percentage", "progress", "position",
-                "write"};
+    expected = {"write", "pending?", "stop?", "events", "pending?", "write"};
     QCOMPARE(run(9, "9", Mode::Prime).calls, expected);
+
+    // A window with no event pending is asked at every candidate and told
+    // nothing else; the stop flag, which only changes while events are
+    // processed, is read once.
+    struct QuietWindow : RecordingWindow {
+        bool eventsMayBePending()
+        {
+            RecordingWindow::eventsMayBePending();
+            return false;
+        }
+    } quiet;
+    runDivisorSearch(11, "11", Mode::Prime, quiet);
+    expected = {"write", "pending?", "stop?", "pending?", "pending?", "pending?", "write"};
+    QCOMPARE(quiet.calls, expected);
 }
 
 void TestDivisorSearch::stop_data()
@@ -317,19 +409,19 @@ void TestDivisorSearch::stop_data()
     QTest::addColumn<int>("candidates");
 
     // A stop asked for during candidate k's events is seen at k + 1, after
-    // k + 1 was shown and tested.
+    // k + 1 was tested, before its events.
     QTest::newRow("factor, next candidate no divisor")
-        << 12 << Mode::Factor << 4 << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\nAborted!" << 5;
+        << 12 << Mode::Factor << 4 << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\nAborted!" << 4;
     QTest::newRow("factor, next candidate a divisor is listed first")
-        << 12 << Mode::Factor << 3 << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\nAborted!" << 4;
+        << 12 << Mode::Factor << 3 << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\nAborted!" << 3;
     QTest::newRow("factor, during the first candidate")
-        << 12 << Mode::Factor << 1 << "Factors of 12:\r\n1\r\n2\r\nAborted!" << 2;
+        << 12 << Mode::Factor << 1 << "Factors of 12:\r\n1\r\n2\r\nAborted!" << 1;
     QTest::newRow("factor, during the last candidate ends normally")
         << 12 << Mode::Factor << 6 << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\n6\r\n" << 6;
     QTest::newRow("prime, aborted replaces the output")
-        << 101 << Mode::Prime << 3 << "Aborted!" << 4;
+        << 101 << Mode::Prime << 3 << "Aborted!" << 3;
     QTest::newRow("prime, divisor at the next candidate wins")
-        << 35 << Mode::Prime << 3 << "35 is not prime." << 4;
+        << 35 << Mode::Prime << 3 << "35 is not prime." << 3;
     QTest::newRow("prime, during the last candidate ends normally")
         << 13 << Mode::Prime << 5 << "13 is prime." << 5;
 }
@@ -362,6 +454,31 @@ void TestDivisorSearch::agreesWithTrialDivision()
     }
 }
 
+void TestDivisorSearch::agreesWithThePlainRun()
+{
+    // Every number up to 20,000 in both modes; up to 300, with a stop asked
+    // for at each candidate in turn; and nine-digit numbers: the largest,
+    // the largest prime, one with 1344 divisors and the largest square.
+    const auto check = [](std::int32_t n, Mode mode, std::int64_t every, std::int64_t stopDuring) {
+        const std::string entry = std::to_string(n);
+        SometimesBusyWindow window(mode == Mode::Factor ? 1 : 2, every, stopDuring);
+        runDivisorSearch(n, entry, mode, window);
+        const auto [output, visited] = plainRun(n, entry, mode, stopDuring);
+        return window.output == output && window.visited == visited;
+    };
+    for (const Mode mode : {Mode::Factor, Mode::Prime}) {
+        const char *name = mode == Mode::Factor ? "Factor" : "Prime";
+        for (std::int32_t n = 0; n <= 20000; ++n)
+            QVERIFY2(check(n, mode, n % 7 + 1, 0), qPrintable(QString("%1 on %2").arg(name).arg(n)));
+        for (std::int32_t n = 0; n <= 300; ++n)
+            for (std::int64_t stopDuring = 1; stopDuring <= n / 2; ++stopDuring)
+                QVERIFY2(check(n, mode, n + 1, stopDuring),
+                         qPrintable(QString("%1 on %2, stopped at %3").arg(name).arg(n).arg(stopDuring)));
+        for (const std::int32_t n : {999999999, 999999937, 735134400, 31622 * 31622})
+            QVERIFY2(check(n, mode, 1000003, 0), qPrintable(QString("%1 on %2").arg(name).arg(n)));
+    }
+}
+
 void TestDivisorSearch::factorsAgreeWithRemainderAcrossTheRange()
 {
     // Numbers spread over the whole range, each run past its square root,
@@ -378,7 +495,8 @@ void TestDivisorSearch::factorsAgreeWithRemainderAcrossTheRange()
         runDivisorSearch(n, entry, Mode::Factor, window);
 
         std::string expected = "Factors of " + entry + ":\r\n";
-        const std::int64_t last = std::min<std::int64_t>(n / 2, stopAt);
+        // The stop is seen at the candidate after.
+        const std::int64_t last = std::min<std::int64_t>(n / 2, stopAt + 1);
         for (std::int64_t i = 1; i <= last; ++i)
             if (n % i == 0)
                 expected += std::to_string(i) + "\r\n";
@@ -432,7 +550,8 @@ void TestDivisorSearch::displaysMatchTheFormula()
     QFETCH(qint64, sampleEvery);
 
     const std::int64_t first = mode == Mode::Factor ? 1 : 2;
-    CheckingWindow window(n, first, sampleEvery);
+    const std::int64_t last = mode == Mode::Factor ? n / 2 : smallestDivisor(n);
+    CheckingWindow window(n, first, candidatesToCheck(n, first, last, sampleEvery));
     const std::string entry = std::to_string(n);
     runDivisorSearch(n, entry, mode, window);
     QVERIFY2(window.failure.empty(), window.failure.c_str());
@@ -440,13 +559,9 @@ void TestDivisorSearch::displaysMatchTheFormula()
         QCOMPARE(window.shown, std::max<std::int64_t>(n / 2 - first + 1, 0));
         QCOMPARE(q(window.output), q(expectedFactors(n, entry)));
     } else {
-        // The run ends at the smallest divisor, shown but not past.
-        std::int64_t smallest = 2;
-        while (smallest * smallest <= n && n % smallest != 0)
-            ++smallest;
-        const bool prime = smallest * smallest > n && n >= 2;
-        const std::int64_t lastShown = prime || n < 4 ? n / 2 : smallest;
-        QCOMPARE(window.shown, std::max<std::int64_t>(lastShown - first + 1, 0));
+        // The run ends at the smallest divisor, visited but not past.
+        const bool prime = isPrimeByTrialDivision(n);
+        QCOMPARE(window.shown, std::max<std::int64_t>(last - first + 1, 0));
         QCOMPARE(q(window.output), q(entry + (prime ? " is prime." : " is not prime.")));
     }
 }

@@ -20,11 +20,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Runs on the largest nine-digit prime, one after another, whose events go
-// through the gate as the window's do. It counts the candidates whose events
-// were processed and stops when asked, or after ten seconds whatever happens.
+// through the gate as the window's do. It counts the candidates it visits
+// and stops when asked, or after ten seconds whatever happens.
 class GatedRun {
 public:
-    std::atomic<long> candidate{0};  // the step whose events are being processed
+    std::atomic<long> candidate{0};  // the step at which it last asked about events
     std::atomic<bool> stop{false};
 
     void start()
@@ -41,20 +41,24 @@ public:
         watchdog.join();
     }
 
-    void showPercentage(const char *) {}
-    void showProgress(float) {}
-    void showPosition(const char *) {}
     std::string readOutput() { return {}; }
     void writeOutput(std::string_view) {}
     bool stopRequested() { return stop.load(std::memory_order_relaxed); }
-    void processPendingEvents()
+    bool eventsMayBePending()
     {
         candidate.store(++steps, std::memory_order_relaxed);
         // The step is seen by other threads before this step looks at the
         // gate's flag; see eventPostedFromAnotherThread.
         std::atomic_thread_fence(std::memory_order_seq_cst);
-        EventGate::processPendingEvents();
+        return EventGate::eventsMayBePending();
     }
+    void processPendingEvents(const trelvane::RunDisplays &)
+    {
+        ++passes;
+        QCoreApplication::processEvents();
+    }
+
+    long passes = 0;  // candidates whose events were processed
 
 private:
     long steps = 0;

@@ -333,7 +333,7 @@ void TestFrmMain::outputFollowsTheList()
                 failure = QString("view at %1 of %2 while following").arg(scrollBar->value()).arg(scrollBar->maximum());
             ++framesFollowed;
             // Then the user scrolls up, half way.
-            if (clock.elapsed() > 150 && scrollBar->maximum() > 0) {
+            if (framesFollowed > 3 && scrollBar->maximum() > 0) {
                 heldAt = scrollBar->maximum() / 2;
                 scrollBar->setValue(heldAt);
             }

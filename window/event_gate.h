@@ -28,11 +28,18 @@ namespace detail {
 inline std::atomic<bool> eventsMayBePending{true};
 }
 
+// Whether an event may be queued for this thread: a load, cheap enough for
+// every candidate of a run.
+inline bool eventsMayBePending()
+{
+    return detail::eventsMayBePending.load(std::memory_order_relaxed);
+}
+
 // Handles every event queued for this thread, as
 // QCoreApplication::processEvents() does, and costs a load when nothing is.
 inline void processPendingEvents()
 {
-    if (detail::eventsMayBePending.load(std::memory_order_relaxed)) [[unlikely]]
+    if (eventsMayBePending()) [[unlikely]]
         QCoreApplication::processEvents();
 }
 

@@ -281,9 +281,6 @@ void FrmMain::cmdCompute_Click()
     trelvane::runDivisorSearch(*n, entry.toStdString(), mode, *this);
 
     frameTimer->stop();
-    // The texts they point to were the run's.
-    runPercentage = "";
-    runPosition = "";
 
     restoreIdleState();
     if (focusBeforeRun)
@@ -355,6 +352,13 @@ void FrmMain::writeOutput(std::string_view text)
     }
 }
 
+void FrmMain::processPendingEvents(const trelvane::RunDisplays &displays)
+{
+    runDisplays = &displays;
+    QCoreApplication::processEvents();
+    runDisplays = nullptr;
+}
+
 void FrmMain::setProgressBar(float value)
 {
     ProgressBar1->showValue(qRound(value * progressSteps));
@@ -371,7 +375,9 @@ void FrmMain::pushRunDisplays()
 {
     if (!ProgressBar1->reportsChanges() && sinceRunStart.hasExpired(quietRunMilliseconds))
         ProgressBar1->setChangesReported(true);
-    setDisplays(QString::fromLatin1(runPercentage), runProgress, QString::fromLatin1(runPosition));
+    if (runDisplays)
+        setDisplays(QString::fromLatin1(runDisplays->percentage()), runDisplays->progress(),
+                    QString::fromLatin1(runDisplays->position()));
     pushOutput();
 }
 

@@ -34,15 +34,12 @@ public:
     // What the run last wrote to the output box, with its CR LF line ends.
     QString outputText() const;
 
-    // The operations a run calls, from inside the Compute click. They come
-    // at every candidate, so they only keep what they are given.
-    void showPercentage(const char *text) { runPercentage = text; }
-    void showProgress(float value) { runProgress = value; }
-    void showPosition(const char *text) { runPosition = text; }
+    // The operations a run calls, from inside the Compute click.
     std::string readOutput() const { return output; }
     void writeOutput(std::string_view text);
     bool stopRequested() const { return stoprunning; }
-    void processPendingEvents() { EventGate::processPendingEvents(); }
+    bool eventsMayBePending() const { return EventGate::eventsMayBePending(); }
+    void processPendingEvents(const trelvane::RunDisplays &displays);
 
 signals:
     // Emitted once the window is idle again after a run.
@@ -90,15 +87,13 @@ private:
     QElapsedTimer sinceButtonPress;  // the last press on either button
     QElapsedTimer sinceStop;         // the last Stop, by click or key
 
-    // A run's displays are kept here and pushed into the widgets once per
-    // display frame, when this timer fires: painting after every candidate
-    // would cost far more than the search itself. The texts are the run's
-    // own, valid while it lasts: a pointer costs a candidate less than a copy.
+    // A run's displays are pushed into the widgets once per display frame,
+    // when this timer fires: painting after every candidate would cost far
+    // more than the search itself. The timer fires while the run has events
+    // processed, which is when the window may read the run's displays.
     QTimer *frameTimer;
     QElapsedTimer sinceRunStart;
-    const char *runPercentage = "";
-    float runProgress = 0;
-    const char *runPosition = "";
+    const trelvane::RunDisplays *runDisplays = nullptr;
     std::string output;           // txtOutput's text as the run wrote it
     std::string shownOutput;      // the part of it the widget shows
     bool runHasWritten = false;   // whether the run has written the output yet
