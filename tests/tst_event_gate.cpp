@@ -13,6 +13,7 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -93,6 +94,8 @@ private slots:
     void zeroTimerQueuedDuringEvents();
     void timerFiresDuringARun();
     void socketNotifierFires();
+    // Last: it puts the gate aside for good.
+    void failedWatcherLeavesNothingUnhandled();
 };
 
 void TestEventGate::isActive()
@@ -202,6 +205,48 @@ void TestEventGate::socketNotifierFires()
     QCOMPARE(written.load(), ssize_t(1));
     QVERIFY2(writtenAt > 0 && handledAt >= writtenAt,
              qPrintable(QString("written at %1, handled at %2").arg(writtenAt.load()).arg(handledAt)));
+}
+
+void TestEventGate::failedWatcherLeavesNothingUnhandled()
+{
+    // The watcher polls its wake-up descriptor and the notifiers'. With the
+    // process allowed fewer descriptors than that, the system refuses the
+    // poll, as it may refuse any call: the gate must then step aside rather
+    // than leave timers and descriptors unwatched.
+    QVERIFY(EventGate::isActive());
+    int pipeEnds[2];
+    QCOMPARE(pipe(pipeEnds), 0);
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit tooFew{1, limit.rlim_max};
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &tooFew), 0);
+    bool failed = false;
+    {
+        QSocketNotifier notifier(pipeEnds[0], QSocketNotifier::Read);  // the watcher polls again
+        // Waiting without handling events, which the same limit would upset.
+        const auto giveUp = Clock::now() + std::chrono::seconds(30);
+        while (!(failed = !EventGate::isActive()) && Clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    }
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    QVERIFY2(failed, "the watcher's poll was refused, yet the gate says it is active");
+
+    // Every candidate now processes events, and timers fire as before.
+    GatedRun run;
+    int fired = 0;
+    QTimer timer;
+    timer.setInterval(16);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++fired == 10)
+            run.stop = true;
+    });
+    timer.start();
+    run.start();
+    QCOMPARE(fired, 10);
+    // All but the last candidate, where the run saw the stop.
+    QCOMPARE(run.passes + 1, run.candidate.load());
 }
 
 WINDOW_TEST_MAIN(TestEventGate)

@@ -64,21 +64,34 @@ struct Watch {
 
 // Raises the flag, from a thread of its own, when the watched deadline has
 // come or a watched descriptor is ready. It only watches: everything is
-// still handled by the GUI thread's own loop.
+// still handled by the GUI thread's own loop. Where the system refuses it
+// what it needs, it fails for good, with the flag raised: the gate is then
+// put aside, and every candidate processes events.
 class Watcher {
 public:
-    Watcher() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), thread([this] { run(); }) {}
+    Watcher() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    {
+        if (wakeFd < 0)
+            fail();
+        else
+            thread = std::thread([this] { run(); });
+    }
 
     ~Watcher()
     {
-        {
-            const std::lock_guard lock(mutex);
-            quit = true;
+        if (thread.joinable()) {
+            {
+                const std::lock_guard lock(mutex);
+                quit = true;
+            }
+            wake();
+            thread.join();
         }
-        wake();
-        thread.join();
-        close(wakeFd);
+        if (wakeFd >= 0)
+            close(wakeFd);
     }
+
+    bool hasFailed() const { return failed.load(std::memory_order_acquire); }
 
     // Passes after which nothing changed leave the watcher asleep. The
     // deadline, recomputed from whole milliseconds, moves within one of
@@ -103,6 +116,12 @@ public:
     }
 
 private:
+    void fail()
+    {
+        failed.store(true, std::memory_order_release);
+        raiseFlag();
+    }
+
     void wake()
     {
         const std::uint64_t one = 1;
@@ -132,8 +151,12 @@ private:
                 timeout.tv_sec = seconds.count();
                 timeout.tv_nsec = std::chrono::nanoseconds(left - seconds).count();
             }
-            if (ppoll(polled.data(), polled.size(), deadline ? &timeout : nullptr, nullptr) < 0 && errno != EINTR)
+            if (ppoll(polled.data(), polled.size(), deadline ? &timeout : nullptr, nullptr) < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail();
                 return;
+            }
 
             if (polled.front().revents) {
                 std::uint64_t count;
@@ -169,6 +192,7 @@ private:
     Watch watch;
     std::uint64_t generation = 0;
     bool quit = false;
+    std::atomic<bool> failed{false};
     const int wakeFd;
     std::thread thread;
 };
@@ -200,13 +224,13 @@ short pollEvents(QSocketNotifier::Type type)
 // about the thread's timers and socket notifiers.
 class GateDispatcher final : public DispatcherBase {
 public:
-    bool isActive() { return platform() && active; }
+    bool isActive() { return platform() && gating(); }
 
     bool processEvents(QEventLoop::ProcessEventsFlags flags) override
     {
         QAbstractEventDispatcher *events = platform();
         // A pass that leaves some kinds of event out leaves the flag raised.
-        const bool whole = active
+        const bool whole = gating()
                            && !(flags & (QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
                                          | QEventLoop::X11ExcludeTimers));
         // Lowered before the pass, so a wake-up during it is not lost.
@@ -296,6 +320,8 @@ public:
     void closingDown() override { platform()->closingDown(); }
 
 private:
+    bool gating() const { return active && !watcher.hasFailed(); }
+
     struct Timer {
         TimerId id;
         QObject *object;
@@ -340,6 +366,12 @@ private:
     {
         if (!active)
             return;
+        // A watcher that failed during a pass may have seen the flag lowered
+        // after it raised it.
+        if (watcher.hasFailed()) {
+            raiseFlag();
+            return;
+        }
         std::optional<Clock::duration> earliest;
         for (const Timer &timer : std::as_const(timers)) {
             const Clock::duration left = timeLeft(timer.id);

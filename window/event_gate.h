@@ -18,7 +18,8 @@ void install();
 
 // Whether the gate decides when events are processed. Where it could not be
 // installed (a build without Qt's private headers, a platform it does not
-// know), every call of processPendingEvents() processes events.
+// know), or where the system refused its watcher what it needs, every call
+// of processPendingEvents() processes events.
 bool isActive();
 
 namespace detail {
