@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -53,6 +55,7 @@ private slots:
     void doubleClickIsOneClick_data();
     void doubleClickIsOneClick();
     void idleKeysChangeNothing();
+    void noRunInsideARun();
     void outputCanBeCopiedFromTheKeyboard();
 
 private:
@@ -490,6 +493,32 @@ void TestFrmMain::outputCanBeCopiedFromTheKeyboard()
     // Typing into it changes nothing.
     QTest::keyClicks(f.txtOutput, "x");
     QCOMPARE(f.txtOutput->toPlainText(), "Factors of 4:\n1\n2\n");
+}
+
+void TestFrmMain::noRunInsideARun()
+{
+    // Compute is hidden during a run, not disabled: a click from code and
+    // its accessible press action (a click 0.1 s later) still reach it. A
+    // Prime run on the largest nine-digit prime, stopped once both came.
+    WindowFixture f;
+    int finished = 0;
+    connect(&f.window, &FrmMain::runFinished, this, [&] { ++finished; });
+    QTest::keyClicks(f.txtInput, "999999937");
+    QTest::mouseClick(f.primeOption, Qt::LeftButton);
+    duringFirstCandidate([&] {
+        f.cmdCompute->click();
+        // The action's click comes at a later candidate; then Stop.
+        connect(f.cmdCompute, &QPushButton::released, this,
+                [&] { QTimer::singleShot(0, f.cmdStop, &QPushButton::click); });
+        QAccessibleInterface *compute = QAccessible::queryAccessibleInterface(f.cmdCompute);
+        compute->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qSleep(150);  // the run outlasts the action's 0.1 s
+    });
+    QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
+
+    QCOMPARE(finished, 1);
+    QCOMPARE(f.window.outputText(), "Aborted!");
+    verifyIdle(f);
 }
 
 WINDOW_TEST_MAIN(TestFrmMain)

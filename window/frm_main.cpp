@@ -255,6 +255,10 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 
 void FrmMain::cmdCompute_Click()
 {
+    // Whatever presses Compute during a run (its accessible action, a click
+    // from code), the run goes on alone.
+    if (isRunning())
+        return;
     // The entry box holds a number or nothing; with nothing there is no run.
     const QString entry = txtInput->text();
     const auto n = numberFromText(entry);
