@@ -76,14 +76,17 @@ inline std::uint32_t smallestDivisor(std::uint32_t n)
     return 0;
 }
 
-// The median time of the division loop over the benchmark's candidates, in
-// nanoseconds, or a negative value if it found a divisor.
-inline double divisionNanoseconds(int times)
+// The median time of the division loop over the candidates of the prime
+// `prime` (the benchmark's by default), in nanoseconds, or a negative value
+// if it found a divisor.
+inline double divisionNanoseconds(int times, std::uint32_t prime = benchPrime)
 {
     // Read and written through volatiles, so the loop is neither folded nor
     // moved out of the timing.
-    static volatile std::uint32_t number = benchPrime;
-    static volatile std::uint32_t found = 0;
+    static volatile std::uint32_t number;
+    static volatile std::uint32_t found;
+    number = prime;
+    found = 0;
     const double time = medianNanoseconds(times, [] { found = smallestDivisor(number); });
     return found == 0 ? time : -1;
 }

@@ -2,8 +2,9 @@
 // the same search with a window that does nothing and against a loop of bare
 // 32-bit remainders over the same candidates, all in the same process.
 // Figures carry the platform's name (offscreen, xcb or wayland) and the
-// suffix given, if any. With --whole-prime it also times one whole run on
-// the largest nine-digit prime.
+// suffix given, if any. With --whole-prime it also times whole runs on the
+// largest nine-digit prime, from Return to the verdict, against the division
+// loop over the same candidates.
 // During another such run, how late a timer and a socket notifier fire.
 // Then, with the window in a process of its own (the tests' window probe),
 // how long a run on that prime takes to stop after Esc and the program to
@@ -207,12 +208,27 @@ int main(int argc, char *argv[])
         printFigure("gui_rss_growth_kib" + suffix, double(residentAfter - residentBefore));
 
     if (wholePrime) {
-        const double whole = primeRun(largestPrime, 1);
+        // From Return, as the window gets it, to the verdict in the box. The
+        // key reaches its shortcut in the active window.
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) {
+            std::fprintf(stderr, "bench_window: the window could not be made active\n");
+            return 1;
+        }
+        txtInput->setText(QString::number(largestPrime));
+        const double whole = medianNanoseconds(repetitions, [&] {
+            primeOption->setChecked(true);
+            txtInput->setFocus();
+            QTest::keyClick(txtInput, Qt::Key_Return);
+        });
         if (window.outputText() != QString::number(largestPrime) + " is prime.") {
             std::fprintf(stderr, "bench_window: unexpected output '%s'\n", qPrintable(window.outputText()));
             return 1;
         }
-        printFigure("prime_" + std::to_string(largestPrime) + "_seconds_" + platform, whole / 1e9);
+        const double wholeDivision = divisionNanoseconds(repetitions, largestPrime);
+        const std::string name = "prime_" + std::to_string(largestPrime);
+        printFigure(name + "_seconds_" + platform, whole / 1e9);
+        printFigure(name + "_vs_division_ratio_" + platform, whole / wholeDivision);
     }
 
     const double escape = medianLatencyMilliseconds(platformName, "key Escape", [](ProbeProcess &probe) {

@@ -131,12 +131,19 @@ Ending examineCandidates(Window &window, std::int32_t n, Mode mode, std::uint32_
         // Candidate i and those after it up to the next where something
         // happens are done once they find no event pending.
         const std::uint32_t end = std::min({nextDivisor, displays.nextChange(), last});
-        while (i < end) {
+        const auto stepAndAsk = [&] {
             ++i;
-            pending = window.eventsMayBePending();
-            if (pending) [[unlikely]]
+            return window.eventsMayBePending();
+        };
+        // Two at a time, so that the loop's own test comes once for both.
+        while (end - i >= 2) {
+            if (stepAndAsk() || stepAndAsk()) [[unlikely]] {
+                pending = true;
                 break;
+            }
         }
+        if (!pending && i < end)
+            pending = stepAndAsk();
     }
 }
 
