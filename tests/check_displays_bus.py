@@ -56,7 +56,7 @@ def run_checks(program):
 
     maximum = value("MaximumValue")
     reads, runs = 0, 0
-    while reads < READS and runs < 5:
+    while reads < READS and runs < 10:
         runs += 1
         bus.call(prime, "Action", "DoAction", "i", 0)
         bus.call(entry, "EditableText", "SetTextContents", "s", str(N))

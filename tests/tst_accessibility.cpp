@@ -253,8 +253,8 @@ void TestAccessibility::progressDuringRun()
 
 void TestAccessibility::displaysReadAsShown()
 {
-    // A run of a few seconds (every 10 ms, its events take 8 of them), on
-    // the largest nine-digit prime, stopped after 2.5 s. Every 100 ms the
+    // A run on the largest nine-digit prime, slowed down (every 10 ms, its
+    // events take 9 of them) and stopped after twelve reads. Every 100 ms the
     // three displays are read as assistive technology reads them: each as
     // shown, all three at one candidate, moving on between reads. How often
     // assistive technology is told of their changes is checked over the
@@ -283,17 +283,18 @@ void TestAccessibility::displaysReadAsShown()
             if (p > 0 && (status != expectedStatus || bar != expectedBar))
                 failures << QString("%1 and a bar at %2 beside position %3").arg(status).arg(bar).arg(p);
             positions << p;
+            if (positions.size() == 12)
+                QTimer::singleShot(0, &f.window, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
         }
-        QTest::qSleep(8);
+        QTest::qSleep(9);
     });
     QTimer::singleShot(0, [&] { slow.start(10); });
-    QTimer::singleShot(2500, &f.window, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
     QTest::keyClick(f.txtInput, Qt::Key_Return);
     slow.stop();
 
     QCOMPARE(f.window.outputText(), "Aborted!");
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
-    QVERIFY2(positions.size() >= 10, qPrintable(QString("%1 reads").arg(positions.size())));
+    QCOMPARE(positions.size(), 12);
     for (qsizetype k = 1; k < positions.size(); ++k)
         QVERIFY2(positions[k] > positions[k - 1],
                  qPrintable(QString("position %1 after %2").arg(positions[k]).arg(positions[k - 1])));
@@ -314,7 +315,7 @@ void TestAccessibility::progressReported()
     // hearing, though not at every frame, which would flood a screen reader.
     // The bar's return to zero after a run is never news.
     QFETCH(int, pauseMilliseconds);
-    // The run is stopped 0.6 s after the pause, however fast the search.
+    // Esc comes 0.6 s after the pause, if the run lasts that long.
     const int stopMilliseconds = pauseMilliseconds + 600;
 
     WindowFixture f;
