@@ -93,10 +93,20 @@ def find(window, role, name):
     sys.exit(f"{os.path.basename(sys.argv[0])}: no {role.value_nick} named {name!r}")
 
 
-def start_program(path):
-    """The program on the X server of DISPLAY, with its accessibility on."""
+def check_program(path, run_checks, passed):
+    """Runs the program on the X server of DISPLAY, with its accessibility
+    on, and `run_checks` on it; ends it, then exits 1 if a check failed, or
+    prints `passed`."""
     environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
-    return subprocess.Popen([path], env=environment)
+    program = subprocess.Popen([path], env=environment)
+    try:
+        run_checks(program)
+    finally:
+        program.kill()
+        program.wait()
+    if failures:
+        sys.exit(1)
+    print(f"{os.path.basename(sys.argv[0])}: {passed}")
 
 
 def application(program):

@@ -13,24 +13,12 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # the checks leave the source tree as they found it
-from a11y_bus import Atspi, Bus, Gio, GLib, application, fail, failures, find, pump, start_program, wait_for
+from a11y_bus import Atspi, Bus, Gio, GLib, application, check_program, fail, find, pump, wait_for
 
 N = 999999937
 READS = 8  # consistent reads wanted, over as many runs as that takes
 EVENTS = ("object:property-change:accessible-name", "object:property-change:accessible-value",
           "object:value-changed")
-
-
-def main():
-    program = start_program(sys.argv[1])
-    try:
-        run_checks(program)
-    finally:
-        program.kill()
-        program.wait()
-    if failures:
-        sys.exit(1)
-    print("check_displays_bus: the displays read as shown, and were told of at most once a second")
 
 
 def run_checks(program):
@@ -104,4 +92,4 @@ def run_checks(program):
 
 
 if __name__ == "__main__":
-    main()
+    check_program(sys.argv[1], run_checks, "the displays read as shown, and were told of at most once a second")

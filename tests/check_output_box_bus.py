@@ -12,19 +12,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # the checks leave the source tree as they found it
-from a11y_bus import Atspi, Bus, application, fail, failures, find, start_program, wait_for
-
-
-def main():
-    program = start_program(sys.argv[1])
-    try:
-        run_checks(program)
-    finally:
-        program.kill()
-        program.wait()
-    if failures:
-        sys.exit(1)
-    print("check_output_box_bus: no call over the bus changed the output box")
+from a11y_bus import Atspi, Bus, application, check_program, fail, find, wait_for
 
 
 def run_checks(program):
@@ -96,4 +84,4 @@ def run_checks(program):
 
 
 if __name__ == "__main__":
-    main()
+    check_program(sys.argv[1], run_checks, "no call over the bus changed the output box")

@@ -83,6 +83,22 @@ public:
     }
 };
 
+// Starts `run` with a 16 ms timer that stops it at its tenth timeout, and
+// gives the number of timeouts.
+int timeoutsDuringARun(GatedRun &run)
+{
+    int fired = 0;
+    QTimer timer;
+    timer.setInterval(16);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++fired == 10)
+            run.stop = true;
+    });
+    timer.start();
+    run.start();
+    return fired;
+}
+
 }  // namespace
 
 class TestEventGate : public QObject {
@@ -160,20 +176,10 @@ void TestEventGate::zeroTimerQueuedDuringEvents()
 // its flag for them.
 void TestEventGate::timerFiresDuringARun()
 {
-    GatedRun run;
-    int fired = 0;
-    QTimer timer;
-    timer.setInterval(16);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++fired == 10)
-            run.stop = true;
-    });
-    timer.start();
-    run.start();
-
     // Every firing sets the next deadline; a watcher that missed one would
     // leave the run to its ten seconds.
-    QCOMPARE(fired, 10);
+    GatedRun run;
+    QCOMPARE(timeoutsDuringARun(run), 10);
 }
 
 void TestEventGate::socketNotifierFires()
@@ -235,16 +241,7 @@ void TestEventGate::failedWatcherLeavesNothingUnhandled()
 
     // Every candidate now processes events, and timers fire as before.
     GatedRun run;
-    int fired = 0;
-    QTimer timer;
-    timer.setInterval(16);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++fired == 10)
-            run.stop = true;
-    });
-    timer.start();
-    run.start();
-    QCOMPARE(fired, 10);
+    QCOMPARE(timeoutsDuringARun(run), 10);
     // All but the last candidate, where the run saw the stop.
     QCOMPARE(run.passes + 1, run.candidate.load());
 }
