@@ -26,7 +26,8 @@ public:
     float progress() const { return stretches.progress(); }  // 0 to 100, one decimal
     const char *position() const;  // the decimal text of twice the candidate
 
-    // The run moves on to candidate i, from one before it.
+    // The run is at candidate i. It steps on by at most one stretch at a
+    // time: i is never past the first candidate of the next one.
     void moveTo(std::uint32_t i)
     {
         if (i >= stretches.nextChange())

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
-
 #include <atomic>
 
 // A run processes the GUI thread's events after every candidate, and almost
@@ -18,8 +16,8 @@ void install();
 
 // Whether the gate decides when events are processed. Where it could not be
 // installed (a build without Qt's private headers, a platform it does not
-// know), or where the system refused its watcher what it needs, every call
-// of processPendingEvents() processes events.
+// know), or where the system refused its watcher what it needs,
+// eventsMayBePending() always says yes.
 bool isActive();
 
 namespace detail {
@@ -34,14 +32,6 @@ inline std::atomic<bool> eventsMayBePending{true};
 inline bool eventsMayBePending()
 {
     return detail::eventsMayBePending.load(std::memory_order_relaxed);
-}
-
-// Handles every event queued for this thread, as
-// QCoreApplication::processEvents() does, and costs a load when nothing is.
-inline void processPendingEvents()
-{
-    if (eventsMayBePending()) [[unlikely]]
-        QCoreApplication::processEvents();
 }
 
 }  // namespace EventGate
