@@ -24,9 +24,14 @@ done
 tools=$(cd "$(dirname "$0")/../tools" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-isolated=(unshare --pid --kill-child --mount-proc)
+isolated=(unshare --mount --propagation unchanged --pid --kill-child)
 # Without root, a user namespace of its own lets the session make the others.
-[ "$(id -u)" -eq 0 ] || isolated=(unshare --map-root-user --pid --kill-child --mount-proc)
+[ "$(id -u)" -eq 0 ] || isolated=(unshare --map-root-user --mount --propagation unchanged --pid --kill-child)
+# The namespace's own /proc, in which Orca looks for others, goes on top of a
+# /proc made private first, so that the mount reaches no other namespace.
+# (unshare's own --mount-proc makes every mount private, which fails in a
+# chroot, whose / is no mount point.)
+isolated+=(bash -c 'mount --make-private /proc && mount -t proc proc /proc && exec "$@"' isolated)
 if ! "${isolated[@]}" true 2>"$work/unshare.err"; then
   echo "check_screen_reader: no process namespace can be made here, and Orca is not started outside one:" \
     "$(cat "$work/unshare.err"); skipped"
