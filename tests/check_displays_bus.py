@@ -85,6 +85,9 @@ def run_checks(program):
             count = sum(1 for source, _ in told if source == path)
             if count > int(lasted) + 3:
                 fail(f"the {name} was told of {count} changes in a run of {lasted:.2f} s")
+            # The labels' first display is told, so the count is heard at all.
+            if name != "bar" and count == 0:
+                fail(f"no change of the {name} was told")
         print(f"check_displays_bus: run {runs} lasted {lasted:.2f} s, {reads} reads so far; changes told:",
               {name: sum(1 for source, _ in told if source == path) for path, name in watched.items()})
     if reads < READS:
