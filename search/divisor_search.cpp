@@ -88,8 +88,8 @@ const char *RunDisplays::position() const
 {
     if (positionOf != candidate) {
         positionOf = candidate;
-        const auto [end, error] = std::to_chars(positionText.begin(), positionText.end() - 1, 2 * std::uint64_t(candidate));
-        *end = '\0';
+        // Twice a candidate has at most ten digits: the text and its NUL fit.
+        *std::to_chars(positionText.begin(), positionText.end() - 1, 2 * std::uint64_t(candidate)).ptr = '\0';
     }
     return positionText.data();
 }

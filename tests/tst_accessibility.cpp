@@ -273,7 +273,8 @@ void TestAccessibility::displaysReadAsShown()
             const QString status = accessible(f.lblStatus)->text(QAccessible::Name);
             const QString position = accessible(f.lblCurrent)->text(QAccessible::Name);
             const int bar = accessible(f.ProgressBar1)->valueInterface()->currentValue().toInt();
-            if (status != f.lblStatus->text() || position != f.lblCurrent->text() || bar != f.ProgressBar1->shownValue())
+            if (status != f.lblStatus->text() || position != f.lblCurrent->text()
+                || bar != f.ProgressBar1->shownValue())
                 failures << QString("read %1, %2, %3 where the screen shows %4, %5, %6")
                                 .arg(status, position).arg(bar)
                                 .arg(f.lblStatus->text(), f.lblCurrent->text()).arg(f.ProgressBar1->shownValue());

@@ -276,7 +276,8 @@ void TestFrmMain::displaysFollowTheRunAtFrameRate()
         const QString position = frame.section('|', 2, 2);
         QVERIFY2(byPosition.contains(position), qPrintable(frame));
         const Shown &expected = byPosition[position];
-        QCOMPARE(frame, QString("%1|%2|%3|%4").arg(expected.status).arg(expected.progress).arg(position, expected.output));
+        QCOMPARE(frame,
+                 QString("%1|%2|%3|%4").arg(expected.status).arg(expected.progress).arg(position, expected.output));
     }
     verifyIdle(f);
 }
