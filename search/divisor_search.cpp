@@ -64,21 +64,17 @@ std::uint32_t ProgressDisplays::firstChangeAfter(std::uint32_t i, int decimals, 
 
 std::vector<std::uint32_t> divisorsBetween(std::uint32_t n, std::uint32_t first, std::uint32_t last)
 {
-    std::vector<std::uint32_t> small, large;
+    const auto inRange = [=](std::uint32_t d) { return d >= first && d <= last; };
+    std::vector<std::uint32_t> divisors, aboveRoot;  // the latter falling
     for (std::uint32_t k = 1; k <= n / k; ++k) {
         if (n % k != 0)
             continue;
-        small.push_back(k);
-        if (n / k != k)
-            large.push_back(n / k);
-    }
-    std::vector<std::uint32_t> divisors;
-    for (const std::uint32_t k : small)
-        if (k >= first && k <= last)
+        if (inRange(k))
             divisors.push_back(k);
-    for (auto q = large.rbegin(); q != large.rend(); ++q)
-        if (*q >= first && *q <= last)
-            divisors.push_back(*q);
+        if (n / k != k && inRange(n / k))
+            aboveRoot.push_back(n / k);
+    }
+    divisors.insert(divisors.end(), aboveRoot.rbegin(), aboveRoot.rend());
     return divisors;
 }
 

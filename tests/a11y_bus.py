@@ -8,6 +8,7 @@ import os
 import subprocess
 import sys
 import time
+from types import SimpleNamespace
 
 try:
     import gi
@@ -91,6 +92,20 @@ def find(window, role, name):
         if accessible.get_role() == role and accessible.get_name() == name:
             return accessible
     sys.exit(f"{os.path.basename(sys.argv[0])}: no {role.value_nick} named {name!r}")
+
+
+def controls(app):
+    """The window's controls that the checks use, found as the idle window
+    shows them."""
+    return SimpleNamespace(
+        entry=find(app, Atspi.Role.TEXT, "Enter number:"),
+        box=find(app, Atspi.Role.TEXT, "Output:"),
+        compute=find(app, Atspi.Role.PUSH_BUTTON, "Factor"),
+        prime=find(app, Atspi.Role.RADIO_BUTTON, "Prime"),
+        status=find(app, Atspi.Role.LABEL, "Ready"),
+        position=find(app, Atspi.Role.LABEL, ""),
+        bar=find(app, Atspi.Role.PROGRESS_BAR, "Progress"),
+    )
 
 
 def check_program(path, run_checks, passed):

@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # the checks leave the source tree as they found it
-from a11y_bus import Atspi, Bus, Gio, GLib, application, check_program, fail, find, pump, wait_for
+from a11y_bus import Atspi, Bus, GLib, Gio, application, check_program, controls, fail, pump, wait_for
 
 N = 999999937
 READS = 8  # consistent reads wanted, over as many runs as that takes
@@ -22,17 +22,11 @@ EVENTS = ("object:property-change:accessible-name", "object:property-change:acce
 
 
 def run_checks(program):
-    app = application(program)
-    entry = find(app, Atspi.Role.TEXT, "Enter number:")
-    compute = find(app, Atspi.Role.PUSH_BUTTON, "Factor")
-    prime = find(app, Atspi.Role.RADIO_BUTTON, "Prime")
-    status = find(app, Atspi.Role.LABEL, "Ready")
-    position = find(app, Atspi.Role.LABEL, "")
-    bar = find(app, Atspi.Role.PROGRESS_BAR, "Progress")
+    ui = controls(application(program))
     bus = Bus()
 
     def value(name):
-        return bus.connection.call_sync(bar.app.bus_name, bar.path, "org.freedesktop.DBus.Properties", "Get",
+        return bus.connection.call_sync(ui.bar.app.bus_name, ui.bar.path, "org.freedesktop.DBus.Properties", "Get",
                                         GLib.Variant("(ss)", ("org.a11y.atspi.Value", name)),
                                         GLib.VariantType("(v)"), Gio.DBusCallFlags.NONE, 30000).unpack()[0]
 
@@ -40,27 +34,27 @@ def run_checks(program):
     listener = Atspi.EventListener.new(lambda event: told.append((event.source.path, event.type)))
     for event in EVENTS:
         listener.register(event)
-    watched = {status.path: "status", position.path: "position", bar.path: "bar"}
+    watched = {ui.status.path: "status", ui.position.path: "position", ui.bar.path: "bar"}
 
     maximum = value("MaximumValue")
     reads, runs = 0, 0
     while reads < READS and runs < 10:
         runs += 1
-        bus.call(prime, "Action", "DoAction", "i", 0)
-        bus.call(entry, "EditableText", "SetTextContents", "s", str(N))
+        bus.call(ui.prime, "Action", "DoAction", "i", 0)
+        bus.call(ui.entry, "EditableText", "SetTextContents", "s", str(N))
         pump()
         told.clear()
-        bus.call_later(compute, "Action", "DoAction", "i", 0)
+        bus.call_later(ui.compute, "Action", "DoAction", "i", 0)
         started = time.monotonic()
-        wait_for("the Prime run's start", lambda: bus.name(status).endswith("% done"))
+        wait_for("the Prime run's start", lambda: bus.name(ui.status).endswith("% done"))
         last = 0
         while True:
             # Each display is one call, and a frame may come between two:
             # the position read on either side tells whether one did.
-            before = bus.name(position)
-            shown = bus.name(status)
+            before = bus.name(ui.position)
+            shown = bus.name(ui.status)
             share = value("CurrentValue") / maximum
-            after = bus.name(position)
+            after = bus.name(ui.position)
             if shown == "Ready":
                 break
             # Until the first frame, the run's start shows position 0.
@@ -76,7 +70,7 @@ def run_checks(program):
             time.sleep(0.1)
             pump()
         lasted = time.monotonic() - started
-        wait_for("the Prime run's end", lambda: bus.name(status) == "Ready")
+        wait_for("the Prime run's end", lambda: bus.name(ui.status) == "Ready")
         time.sleep(0.2)
         pump()
         # The run's first display and the return to the idle window are

@@ -12,21 +12,16 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # the checks leave the source tree as they found it
-from a11y_bus import Atspi, Bus, application, check_program, fail, find, wait_for
+from a11y_bus import Bus, application, check_program, controls, fail, wait_for
 
 
 def run_checks(program):
-    app = application(program)
-    entry = find(app, Atspi.Role.TEXT, "Enter number:")
-    box = find(app, Atspi.Role.TEXT, "Output:")
-    compute = find(app, Atspi.Role.PUSH_BUTTON, "Factor")
-    prime = find(app, Atspi.Role.RADIO_BUTTON, "Prime")
-    status = find(app, Atspi.Role.LABEL, "Ready")
+    ui = controls(application(program))
     bus = Bus()
 
     def tamper(expected, moment):
         """Every way of changing a text over the bus; none may change it."""
-        bus.call(box, "EditableText", "CopyText", "ii", 0, 3)  # copying is reading
+        bus.call(ui.box, "EditableText", "CopyText", "ii", 0, 3)  # copying is reading
         attempts = [
             ("SetTextContents", "s", "not a result"),
             ("InsertText", "isi", 0, "X", 1),
@@ -37,32 +32,32 @@ def run_checks(program):
             ("SetTextContents", "s", ""),
         ]
         for method, signature, *arguments in attempts:
-            bus.call(box, "EditableText", method, signature, *arguments)
-            shown = bus.text(box)
+            bus.call(ui.box, "EditableText", method, signature, *arguments)
+            shown = bus.text(ui.box)
             if shown != expected:
                 fail(f"{moment}, EditableText.{method}{tuple(arguments)} left {shown!r} instead of {expected!r}")
 
     def start(number):
-        bus.call(entry, "EditableText", "SetTextContents", "s", number)
+        bus.call(ui.entry, "EditableText", "SetTextContents", "s", number)
         # The run happens inside the press, whose answer comes at its end.
-        bus.call_later(compute, "Action", "DoAction", "i", 0)
+        bus.call_later(ui.compute, "Action", "DoAction", "i", 0)
 
     # Idle, after a Factor run.
     start("12")
     factors = "Factors of 12:\n1\n2\n3\n4\n6\n"
-    wait_for("the Factor run's result", lambda: bus.text(box) == factors and bus.name(status) == "Ready")
+    wait_for("the Factor run's result", lambda: bus.text(ui.box) == factors and bus.name(ui.status) == "Ready")
     tamper(factors, "idle")
 
     # In the middle of a Prime run on the largest nine-digit prime, which
     # takes the better part of a second; the box stays empty until its end.
-    bus.call(prime, "Action", "DoAction", "i", 0)
+    bus.call(ui.prime, "Action", "DoAction", "i", 0)
     start("999999937")
-    wait_for("the Prime run's start", lambda: bus.name(status).endswith("% done"))
+    wait_for("the Prime run's start", lambda: bus.name(ui.status).endswith("% done"))
     tamper("", "during a Prime run")
-    if not bus.name(status).endswith("% done"):
+    if not bus.name(ui.status).endswith("% done"):
         fail("the Prime run ended before the calls did: nothing was tried during it")
-    wait_for("the Prime run's end", lambda: bus.name(status) == "Ready")
-    shown = bus.text(box)
+    wait_for("the Prime run's end", lambda: bus.name(ui.status) == "Ready")
+    shown = bus.text(ui.box)
     if shown != "999999937 is prime.":
         fail(f"the Prime run ended with {shown!r} in the box")
 
@@ -70,16 +65,16 @@ def run_checks(program):
     # the verdict in the box, for the record (a figure, not a check). A
     # Factor run first, so that the box no longer holds the verdict.
     start("12")
-    wait_for("the second Factor run's result", lambda: bus.text(box) == factors and bus.name(status) == "Ready")
-    bus.call(prime, "Action", "DoAction", "i", 0)
-    bus.call(entry, "EditableText", "SetTextContents", "s", "999999937")
-    bus.call(entry, "Component", "GrabFocus")
+    wait_for("the second Factor run's result", lambda: bus.text(ui.box) == factors and bus.name(ui.status) == "Ready")
+    bus.call(ui.prime, "Action", "DoAction", "i", 0)
+    bus.call(ui.entry, "EditableText", "SetTextContents", "s", "999999937")
+    bus.call(ui.entry, "Component", "GrabFocus")
     # Found by its class: the title now names the mode.
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(program.pid),
                     "--class", "^Factor Trelvane$", "windowfocus", "--sync"], check=True, stdout=subprocess.DEVNULL)
     started = time.monotonic()
     subprocess.run(["xdotool", "key", "Return"], check=True)
-    wait_for("the verdict after Return", lambda: bus.text(box) == "999999937 is prime.")
+    wait_for("the verdict after Return", lambda: bus.text(ui.box) == "999999937 is prime.")
     print(f"check_output_box_bus: prime_999999937_from_return_seconds={time.monotonic() - started:.3f}")
 
 

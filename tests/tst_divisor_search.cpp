@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -173,26 +174,6 @@ private:
     std::size_t next = 0;
 };
 static_assert(trelvane::WindowOps<CheckingWindow>);
-
-// Keeps the output and asks for a stop while candidate `stopAt`'s events
-// are processed; it has them processed there and nowhere else.
-class StoppingWindow {
-public:
-    explicit StoppingWindow(std::int64_t stopAt) : stopAt(stopAt) {}
-
-    std::string output;
-
-    std::string readOutput() { return output; }
-    void writeOutput(std::string_view text) { output = text; }
-    bool stopRequested() { return stop; }
-    bool eventsMayBePending() { return ++visited == stopAt; }
-    void processPendingEvents(const trelvane::RunDisplays &) { stop = true; }
-
-private:
-    const std::int64_t stopAt;
-    std::int64_t visited = 0;
-    bool stop = false;
-};
 
 // A run as defined, with nothing known in advance: a remainder per
 // candidate, while i <= n * 0.5. A stop is asked for during the events of
@@ -490,7 +471,8 @@ void TestDivisorSearch::factorsAgreeWithRemainderAcrossTheRange()
         state = state * 1664525u + 1013904223u;  // a fixed, spread sequence
         const auto n = static_cast<std::int32_t>(state % 1000000000u);
         const std::int64_t stopAt = static_cast<std::int64_t>(std::sqrt(double(n))) + pastTheRoot;
-        StoppingWindow window(stopAt);
+        // Events, and with them the stop, come at candidate stopAt alone.
+        SometimesBusyWindow window(1, std::numeric_limits<std::int64_t>::max(), stopAt);
         const std::string entry = std::to_string(n);
         runDivisorSearch(n, entry, Mode::Factor, window);
 

@@ -98,6 +98,12 @@ public:
     // them; an earlier one kept only makes for an extra pass.
     void set(Watch next)
     {
+        // One that failed cannot watch, so every pass must look; it may also
+        // have raised the flag just before a pass lowered it.
+        if (hasFailed()) {
+            raiseFlag();
+            return;
+        }
         {
             const std::lock_guard lock(mutex);
             const bool sameDeadline = next.deadline
@@ -366,12 +372,6 @@ private:
     {
         if (!active)
             return;
-        // A watcher that failed during a pass may have seen the flag lowered
-        // after it raised it.
-        if (watcher.hasFailed()) {
-            raiseFlag();
-            return;
-        }
         std::optional<Clock::duration> earliest;
         for (const Timer &timer : std::as_const(timers)) {
             const Clock::duration left = timeLeft(timer.id);
