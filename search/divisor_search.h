@@ -91,9 +91,9 @@ Ending examineCandidates(Window &window, std::int32_t n, Mode mode, std::uint32_
 {
     if (first > last)
         return Ending::AllExamined;
-    std::vector<std::uint32_t> divisors = divisorsBetween(static_cast<std::uint32_t>(n), first, last);
-    divisors.push_back(last + 1);  // past the last candidate, so a next divisor always stands
-    auto nextDivisor = divisors.cbegin();
+    const std::vector<std::uint32_t> divisors = divisorsBetween(static_cast<std::uint32_t>(n), first, last);
+    auto divisor = divisors.begin();
+    std::uint32_t nextDivisor = divisor != divisors.end() ? *divisor : last + 1;
     RunDisplays displays(n, last);
 
     std::uint32_t i = first;
@@ -102,11 +102,12 @@ Ending examineCandidates(Window &window, std::int32_t n, Mode mode, std::uint32_
     for (;;) {
         // Candidate i, where something may happen; it has been asked about events.
         displays.moveTo(i);
-        if (i == *nextDivisor) [[unlikely]] {
+        if (i == nextDivisor) [[unlikely]] {
             if (mode == Mode::Prime)
                 return Ending::DivisorInPrimeMode;
             appendOutput(window, std::to_string(i) + std::string(lineEnd));
-            ++nextDivisor;
+            ++divisor;
+            nextDivisor = divisor != divisors.end() ? *divisor : last + 1;
         }
         if (stopMayBeSet) {
             stopMayBeSet = false;
@@ -130,7 +131,7 @@ Ending examineCandidates(Window &window, std::int32_t n, Mode mode, std::uint32_
             continue;
         // Candidate i and those after it up to the next where something
         // happens are done once they find no event pending.
-        const std::uint32_t end = std::min({*nextDivisor, displays.nextChange(), last});
+        const std::uint32_t end = std::min({nextDivisor, displays.nextChange(), last});
         const auto stepAndAsk = [&] {
             ++i;
             return window.eventsMayBePending();
