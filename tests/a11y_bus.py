@@ -4,7 +4,9 @@ plain method calls, and finding the program and its controls.
 The checks run inside a private D-Bus session with its own accessibility bus
 (tools/with-a11y-bus).
 """
+import contextlib
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -98,6 +100,7 @@ def controls(app):
     """The window's controls that the checks use, found as the idle window
     shows them."""
     return SimpleNamespace(
+        app=app,
         entry=find(app, Atspi.Role.TEXT, "Enter number:"),
         box=find(app, Atspi.Role.TEXT, "Output:"),
         compute=find(app, Atspi.Role.PUSH_BUTTON, "Factor"),
@@ -108,20 +111,38 @@ def controls(app):
     )
 
 
-def check_program(path, run_checks, passed):
-    """Runs the program on the X server of DISPLAY, with its accessibility
-    on, and `run_checks` on it; ends it, then exits 1 if a check failed, or
-    prints `passed`."""
+def stop_button(ui):
+    """Stop, found while a run shows it."""
+    return find(ui.app, Atspi.Role.PUSH_BUTTON, "Stop")
+
+
+@contextlib.contextmanager
+def started(command):
+    """The program of `command` (a list) on the X server of DISPLAY, with its
+    accessibility on; ended when the block is left, however it is left."""
     environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
-    program = subprocess.Popen([path], env=environment)
+    program = subprocess.Popen(command, env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
     try:
-        run_checks(program)
+        yield program
     finally:
         program.kill()
         program.wait()
+
+
+def probe(path):
+    """The tests' window probe, whose runs last until something stops them."""
+    return [path, "--keep-runs-going"]
+
+
+def finish(passed):
+    """Exits 1 if a check failed, or prints `passed`."""
     if failures:
         sys.exit(1)
     print(f"{os.path.basename(sys.argv[0])}: {passed}")
+
+
+# Ended by a signal, the check still ends what it started.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"{os.path.basename(sys.argv[0])}: terminated"))
 
 
 def application(program):

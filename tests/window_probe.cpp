@@ -14,8 +14,12 @@
 //   close         the compositor's request to close the window
 //   geometry      answered with "geometry W H OW OH": the window's size and
 //                 the output box's
+//
+// With --keep-runs-going, every run lasts until something stops it or the
+// window closes (KeepRunGoing), for tests that act in the middle of a run.
 #include "event_gate.h"
 #include "frm_main.h"
+#include "keep_run_going.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -26,6 +30,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <cstdio>
+#include <optional>
 
 #include <unistd.h>
 
@@ -89,7 +94,10 @@ int main(int argc, char *argv[])
     EventGate::install();
     QApplication app(argc, argv);
     FrmMain window;
-    const auto *cmdStop = window.findChild<QPushButton *>("cmdStop");
+    auto *cmdStop = window.findChild<QPushButton *>("cmdStop");
+    std::optional<KeepRunGoing> keepRunsGoing;
+    if (QCoreApplication::arguments().contains(QStringLiteral("--keep-runs-going")))
+        keepRunsGoing.emplace(cmdStop);
     const auto *primeOption = window.findChild<QRadioButton *>("optAction1");
 
     // The run processes events after every candidate, so this timer fires
