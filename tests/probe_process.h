@@ -6,11 +6,12 @@
 
 // The window probe (window_probe.cpp) in a process of its own on a given
 // platform, with its stdout read line by line and its stdin for commands.
+// Tests that act in the middle of a run give it --keep-runs-going.
 class ProbeProcess {
 public:
     QProcess process;
 
-    explicit ProbeProcess(const QString &platform)
+    explicit ProbeProcess(const QString &platform, const QStringList &arguments = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", platform);
@@ -27,7 +28,7 @@ public:
             environment.insert("QT_IM_MODULE", "compose");
         }
         process.setProcessEnvironment(environment);
-        process.start(WINDOW_PROBE, {});
+        process.start(WINDOW_PROBE, arguments);
     }
 
     ~ProbeProcess()

@@ -6,6 +6,17 @@
 
 #include <QTest>
 
+namespace {
+
+// Every run lasts until it is stopped or ends on a small number, so that
+// each command lands where it is meant to, however fast the run.
+class Probe : public ProbeProcess {
+public:
+    Probe() : ProbeProcess("wayland", {"--keep-runs-going"}) {}
+};
+
+}  // namespace
+
 class TestWaylandProcess : public QObject {
     Q_OBJECT
 
@@ -17,7 +28,7 @@ private slots:
 
 void TestWaylandProcess::runCompletes()
 {
-    ProbeProcess probe("wayland");
+    Probe probe;
     QVERIFY(!probe.waitForLine("prime-option").isEmpty());
     probe.send("type 12");
     probe.send("key Return");
@@ -26,7 +37,7 @@ void TestWaylandProcess::runCompletes()
 
 void TestWaylandProcess::stopFromKeyboardAndButton()
 {
-    ProbeProcess probe("wayland");
+    Probe probe;
     QVERIFY(!probe.waitForLine("prime-option").isEmpty());
     probe.send("type 999999937");
     probe.send("click optAction1");
@@ -44,7 +55,7 @@ void TestWaylandProcess::stopFromKeyboardAndButton()
 
 void TestWaylandProcess::closingMidRunEndsAtOnce()
 {
-    ProbeProcess probe("wayland");
+    Probe probe;
     QVERIFY(!probe.waitForLine("prime-option").isEmpty());
     probe.send("type 999999937");
     probe.send("key Return");

@@ -2,6 +2,7 @@
 // mouse input. Run under tools/with-xvfb, which supplies DISPLAY.
 #include "probe_process.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -33,7 +34,9 @@ public:
     QPoint primeOption;
     QPoint buttons;  // where Compute and Stop stand
 
-    Probe() : ProbeProcess("xcb") {}
+    // Every run lasts until it is stopped or ends on a small number, so that
+    // a key or click sent from here lands in the run, however fast it is.
+    Probe() : ProbeProcess("xcb", {"--keep-runs-going"}) {}
 
     // Asks the window to close, as a window manager's close button does, and
     // waits for the program to end (giving up only on a hung one).
@@ -171,11 +174,14 @@ void TestWindowProcess::resizedMidRun()
 {
     Probe probe;
     QVERIFY(probe.ready());
-    probe.send("geometry");
-    const QStringList before = probe.waitForLine("geometry ").split(' ');
+    const auto geometry = [&] {
+        probe.send("geometry");
+        return probe.waitForLine("geometry ").split(' ');
+    };
+    const QStringList before = geometry();
     QCOMPARE(before.size(), 5);
 
-    // 735134400 has 1343 divisors, found all through a run of about a second.
+    // 735134400 has 1343 divisors, which turn up all through the run.
     QVERIFY(xdotool({"type", "--delay", "20", "735134400"}));
     QVERIFY(xdotool({"key", "Return"}));
     QCOMPARE(probe.waitForLine("running"), "running");
@@ -183,28 +189,24 @@ void TestWindowProcess::resizedMidRun()
     QVERIFY(xdotool({"windowsize", probe.window, QString::number(before[1].toInt() + wider),
                      QString::number(before[2].toInt() + taller)}));
 
-    QString expected = "finished Factors of 735134400:|";
-    const qint64 n = 735134400;
-    QList<qint64> large;
-    for (qint64 d = 1; d * d <= n; ++d) {
-        if (n % d != 0)
-            continue;
-        expected += QString::number(d) + "|";
-        if (d != n / d && n / d <= n / 2)
-            large.prepend(n / d);
-    }
-    for (const qint64 d : large)
-        expected += QString::number(d) + "|";
-    QCOMPARE(probe.waitForLine("finished", 60000), expected);
+    // The output box takes all the room the window is given, once the
+    // window has heard of its new size.
+    const QStringList expected{"geometry", QString::number(before[1].toInt() + wider),
+                               QString::number(before[2].toInt() + taller),
+                               QString::number(before[3].toInt() + wider),
+                               QString::number(before[4].toInt() + taller)};
+    QStringList after;
+    QElapsedTimer clock;
+    clock.start();
+    while ((after = geometry()) != expected && clock.elapsed() < 30000)
+        QTest::qWait(50);
+    QCOMPARE(after, expected);
 
-    // The output box took all the room the window was given.
-    probe.send("geometry");
-    const QStringList after = probe.waitForLine("geometry ").split(' ');
-    QCOMPARE(after.size(), 5);
-    QCOMPARE(after[1].toInt(), before[1].toInt() + wider);
-    QCOMPARE(after[2].toInt(), before[2].toInt() + taller);
-    QCOMPARE(after[3].toInt(), before[3].toInt() + wider);
-    QCOMPARE(after[4].toInt(), before[4].toInt() + taller);
+    // All of that happened in the middle of the run, which only Esc ended.
+    QVERIFY(xdotool({"key", "Escape"}));
+    const QString finished = probe.waitForLine("finished");
+    QVERIFY2(finished.startsWith("finished Factors of 735134400:|1|2|3|4|5|6|7|8|") && finished.endsWith("|Aborted!"),
+             qPrintable(finished));
     QVERIFY(probe.closeWindow());
 }
 
