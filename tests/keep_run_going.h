@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWidget>
+#include <QTimer>
+
+#include <chrono>
 
 // Keeps an event queued for the window's thread from the moment a run shows
 // its Stop button until it hides it: each one handled posts the next. The
@@ -10,31 +13,42 @@
 // event gate, so a run on a nine-digit number lasts many minutes on any
 // machine, however fast, and a test ends it once it has what it needs.
 // Nothing is queued while the window is idle, which stays idle.
+//
+// A run that nothing has ended after `giveUp` is stopped, so that a test
+// that never reaches what it waits for ends, and fails, rather than hangs.
 class KeepRunGoing : public QObject {
 public:
-    explicit KeepRunGoing(QWidget *cmdStop)
+    explicit KeepRunGoing(QAbstractButton *cmdStop, std::chrono::milliseconds giveUp = std::chrono::minutes(2))
         : cmdStop(cmdStop)
     {
         // Shown synchronously, before the run's first candidate.
         cmdStop->installEventFilter(this);
+        giveUpTimer.setSingleShot(true);
+        giveUpTimer.setInterval(giveUp);
+        connect(&giveUpTimer, &QTimer::timeout, cmdStop, &QAbstractButton::click);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
+            giveUpTimer.start();
             post();
+        }
         return false;
     }
 
     void customEvent(QEvent *) override
     {
-        if (!cmdStop->isHidden())
+        if (cmdStop->isHidden())
+            giveUpTimer.stop();
+        else
             post();
     }
 
 private:
     void post() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
 
-    QWidget *cmdStop;
+    QAbstractButton *cmdStop;
+    QTimer giveUpTimer;
 };

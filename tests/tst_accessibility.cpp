@@ -1,10 +1,12 @@
 #include "announcer.h"
+#include "keep_run_going.h"
 #include "progress_bar.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <climits>
@@ -253,45 +255,41 @@ void TestAccessibility::progressDuringRun()
 
 void TestAccessibility::displaysReadAsShown()
 {
-    // A run on the largest nine-digit prime, slowed down (every 10 ms, its
-    // events take 9 of them) and stopped after twelve reads. Every 100 ms the
-    // three displays are read as assistive technology reads them: each as
-    // shown, all three at one candidate, moving on between reads. How often
-    // assistive technology is told of their changes is checked over the
-    // accessibility bus, where it is told.
+    // A run on the largest nine-digit prime, kept going and stopped after
+    // twelve reads. Every 100 ms the three displays are read as assistive
+    // technology reads them: each as shown, all three at one candidate,
+    // moving on between reads. How often assistive technology is told of
+    // their changes is checked over the accessibility bus, where it is told.
     constexpr qint64 n = 999999937;
     WindowFixture f;
+    KeepRunGoing keep(f.cmdStop);
     QTest::keyClicks(f.txtInput, QString::number(n));
     QTest::mouseClick(f.primeOption, Qt::LeftButton);
 
     QStringList failures;
     QList<qint64> positions;
-    QTimer slow;
-    int ticks = 0;
-    connect(&slow, &QTimer::timeout, this, [&] {
-        if (++ticks % 10 == 0) {
-            const QString status = accessible(f.lblStatus)->text(QAccessible::Name);
-            const QString position = accessible(f.lblCurrent)->text(QAccessible::Name);
-            const int bar = accessible(f.ProgressBar1)->valueInterface()->currentValue().toInt();
-            if (status != f.lblStatus->text() || position != f.lblCurrent->text()
-                || bar != f.ProgressBar1->shownValue())
-                failures << QString("read %1, %2, %3 where the screen shows %4, %5, %6")
-                                .arg(status, position).arg(bar)
-                                .arg(f.lblStatus->text(), f.lblCurrent->text()).arg(f.ProgressBar1->shownValue());
-            const qint64 p = position.toLongLong();
-            const QString expectedStatus = QString("%1% done").arg(std::rint(p * 100.0 / n));
-            const int expectedBar = int(std::rint(p * 1000.0 / n));
-            if (p > 0 && (status != expectedStatus || bar != expectedBar))
-                failures << QString("%1 and a bar at %2 beside position %3").arg(status).arg(bar).arg(p);
-            positions << p;
-            if (positions.size() == 12)
-                QTimer::singleShot(0, &f.window, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
-        }
-        QTest::qSleep(9);
+    QTimer reads;
+    connect(&reads, &QTimer::timeout, this, [&] {
+        const QString status = accessible(f.lblStatus)->text(QAccessible::Name);
+        const QString position = accessible(f.lblCurrent)->text(QAccessible::Name);
+        const int bar = accessible(f.ProgressBar1)->valueInterface()->currentValue().toInt();
+        if (status != f.lblStatus->text() || position != f.lblCurrent->text()
+            || bar != f.ProgressBar1->shownValue())
+            failures << QString("read %1, %2, %3 where the screen shows %4, %5, %6")
+                            .arg(status, position).arg(bar)
+                            .arg(f.lblStatus->text(), f.lblCurrent->text()).arg(f.ProgressBar1->shownValue());
+        const qint64 p = position.toLongLong();
+        const QString expectedStatus = QString("%1% done").arg(std::rint(p * 100.0 / n));
+        const int expectedBar = int(std::rint(p * 1000.0 / n));
+        if (p > 0 && (status != expectedStatus || bar != expectedBar))
+            failures << QString("%1 and a bar at %2 beside position %3").arg(status).arg(bar).arg(p);
+        positions << p;
+        if (positions.size() == 12)
+            QTimer::singleShot(0, &f.window, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
     });
-    QTimer::singleShot(0, [&] { slow.start(10); });
+    reads.start(100);
     QTest::keyClick(f.txtInput, Qt::Key_Return);
-    slow.stop();
+    reads.stop();
 
     QCOMPARE(f.window.outputText(), "Aborted!");
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
@@ -314,47 +312,62 @@ void TestAccessibility::progressReported()
     // set, if the bar has a value to give at that moment. A short run's
     // figures would be spoken after its result; a long run's are worth
     // hearing, though not at every frame, which would flood a screen reader.
-    // The bar's return to zero after a run is never news.
+    // The bar's return to zero after a run is never news. The run, kept
+    // going, is stopped with Esc once it has shown enough frames.
     QFETCH(int, pauseMilliseconds);
-    // Esc comes 0.6 s after the pause, if the run lasts that long.
-    const int stopMilliseconds = pauseMilliseconds + 600;
+    constexpr qint64 quietMilliseconds = 2000;  // told of nothing for that long
 
+    // The run processes events at every candidate, and the bar, in tenths of
+    // a percent, moves every 50,000 candidates on this eight-digit prime.
     WindowFixture f;
-    QTest::keyClicks(f.txtInput, "999999937");
+    KeepRunGoing keep(f.cmdStop);
+    QTest::keyClicks(f.txtInput, "99999989");
     ProgressBar *bar = f.ProgressBar1;
+    QElapsedTimer sinceStart, sincePause;
     QList<int> reported;  // the values Qt was given to report
-    connect(bar, &QProgressBar::valueChanged, this, [&](int value) { reported << value; });
+    QList<qint64> reportedAt;
+    connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+        reported << value;
+        reportedAt << sinceStart.elapsed();
+    });
     QList<int> shown;
-    // Each frame's value, once it is shown.
-    QTimer shownRecorder;
-    connect(&shownRecorder, &QTimer::timeout, this, [&] {
+    int framesAfterPause = 0;
+    bool stopping = false;
+    // After the window's own handler, which shows the frame's value.
+    connect(f.window.findChild<QTimer *>("frameTimer"), &QTimer::timeout, this, [&] {
         if (shown.isEmpty() || shown.last() != bar->shownValue())
             shown << bar->shownValue();
-    });
-    shownRecorder.start(1);
-    bool paused = false;
-    int framesAfterPause = 0;
-    connect(f.window.findChild<QTimer *>("frameTimer"), &QTimer::timeout, this, [&] {
-        if (paused)
+        if (sincePause.isValid())
             ++framesAfterPause;
+        const bool seen =
+            shown.size() > 3 && (pauseMilliseconds == 0 || (!reported.isEmpty() && framesAfterPause >= 8));
+        if (seen && !stopping) {
+            stopping = true;
+            QTimer::singleShot(0, &f.window, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
+        }
     });
     QTimer::singleShot(0, [&] {
         QTest::qSleep(pauseMilliseconds);
-        paused = true;
+        sincePause.start();
     });
-    QTimer::singleShot(stopMilliseconds, &f.window, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
+    sinceStart.start();
     QTest::keyClick(f.txtInput, Qt::Key_Return);
 
+    QVERIFY(f.window.outputText().endsWith("\r\nAborted!"));
     QVERIFY(shown.size() > 3);
+    QVERIFY2(!reported.contains(0), "the return to zero was reported");
     if (pauseMilliseconds == 0) {
-        QCOMPARE(reported, QList<int>{});
+        // However many frames came, none of the run's first seconds is told.
+        for (const qint64 at : std::as_const(reportedAt))
+            QVERIFY2(at >= quietMilliseconds, qPrintable(QString("a value reported %1 ms into the run").arg(at)));
     } else {
-        // The frames after the pause are reported, a few of them; the return
-        // to zero is not.
+        // The frames after the pause are reported at once, then at most one
+        // a second.
         QVERIFY(!reported.isEmpty());
-        QVERIFY(reported.last() > 0);
-        QVERIFY2(reported.size() * 4 <= framesAfterPause,
-                 qPrintable(QString("%1 reports in %2 frames").arg(reported.size()).arg(framesAfterPause)));
+        const qint64 seconds = sincePause.elapsed() / 1000;
+        QVERIFY2(reported.size() <= 1 + seconds + 1,
+                 qPrintable(QString("%1 reports in %2 frames, %3 s").arg(reported.size()).arg(framesAfterPause)
+                                .arg(seconds)));
     }
 
     // Asked, the bar gives the value it shows, and that value as text.

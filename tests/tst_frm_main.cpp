@@ -1,3 +1,4 @@
+#include "keep_run_going.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -287,9 +288,9 @@ void TestFrmMain::displaysRepaintAtFrameRate()
     // Painting is far dearer than a candidate, so the displays are repainted
     // once a display frame, with what the run has reached by then; and they
     // keep being repainted while the run lasts. The run on the largest
-    // nine-digit prime is stopped at its fifth new position shown, which it
-    // reaches long before its end.
+    // nine-digit prime, kept going, is stopped at its fifth new position shown.
     WindowFixture f;
+    KeepRunGoing keep(f.cmdStop);
     auto *frameTimer = f.window.findChild<QTimer *>("frameTimer");
     QVERIFY(frameTimer);
     int frames = 0, paints = 0;
@@ -321,21 +322,25 @@ void TestFrmMain::displaysRepaintAtFrameRate()
 
 void TestFrmMain::outputFollowsTheList()
 {
-    // 735134400 has 1343 divisors; those above its square root turn up all
-    // through the run.
+    // 735134400 has 1343 divisors, which turn up all through the run. The
+    // run, kept going, is stopped once the view has followed the growing
+    // list for some frames, and stayed where the user scrolled for as many.
     WindowFixture f;
+    KeepRunGoing keep(f.cmdStop);
     QScrollBar *scrollBar = f.txtOutput->verticalScrollBar();
-    QElapsedTimer clock;
-    int framesFollowed = 0, framesHeld = 0;
+    int framesFollowed = 0, framesHeld = 0;  // frames in which the list grew
     int heldAt = -1;
+    int lines = 0;
     QString failure;
     BeforePaint check([&] {
-        if (!clock.isValid() || !failure.isEmpty())
+        if (f.cmdStop->isHidden() || !failure.isEmpty())
             return;
+        const bool grew = f.txtOutput->blockCount() > lines;
+        lines = f.txtOutput->blockCount();
         if (heldAt < 0) {
             if (scrollBar->value() != scrollBar->maximum())
                 failure = QString("view at %1 of %2 while following").arg(scrollBar->value()).arg(scrollBar->maximum());
-            ++framesFollowed;
+            framesFollowed += grew;
             // Then the user scrolls up, half way.
             if (framesFollowed > 3 && scrollBar->maximum() > 0) {
                 heldAt = scrollBar->maximum() / 2;
@@ -344,20 +349,21 @@ void TestFrmMain::outputFollowsTheList()
         } else {
             if (scrollBar->value() != heldAt)
                 failure = QString("view moved to %1 from %2").arg(scrollBar->value()).arg(heldAt);
-            ++framesHeld;
+            framesHeld += grew;
+            if (framesHeld > 3)
+                QTimer::singleShot(0, f.cmdStop, &QPushButton::click);
         }
     });
     f.txtOutput->viewport()->installEventFilter(&check);
 
     QTest::keyClicks(f.txtInput, "735134400");
-    clock.start();
     QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
     QApplication::processEvents();
 
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QVERIFY2(framesFollowed > 2 && framesHeld > 2,
+    QVERIFY2(framesFollowed > 3 && framesHeld > 3,
              qPrintable(QString("%1 frames followed, %2 held").arg(framesFollowed).arg(framesHeld)));
-    QCOMPARE(f.txtOutput->toPlainText().count('\n'), 1 + 1343);
+    QVERIFY(f.window.outputText().endsWith("\r\nAborted!"));
     QCOMPARE(scrollBar->value(), heldAt);
 }
 
@@ -381,13 +387,16 @@ void TestFrmMain::firstFrameShowsTheNewRun()
     QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
     QCOMPARE(f.txtOutput->toPlainText(), "4 is not prime.");
 
-    // What the output box shows when the status is first painted as "0% done".
+    // What the output box shows when the status is first painted as "0% done";
+    // then the run, kept going, is stopped.
+    KeepRunGoing keep(f.cmdStop);
     QString shownBesideStart;
     bool painted = false;
     BeforePaint check([&] {
         if (!painted && f.lblStatus->text() == "0% done") {
             painted = true;
             shownBesideStart = f.txtOutput->toPlainText();
+            QTimer::singleShot(0, f.cmdStop, &QPushButton::click);
         }
     });
     f.lblStatus->installEventFilter(&check);
@@ -395,7 +404,6 @@ void TestFrmMain::firstFrameShowsTheNewRun()
     QTest::keyClicks(f.txtInput, "999999937");
     if (prime)
         QTest::mouseClick(f.primeOption, Qt::LeftButton);
-    QTimer::singleShot(100, f.cmdStop, &QPushButton::click);
     QTest::keyClick(f.txtInput, Qt::Key_Return);
 
     QVERIFY(painted);
