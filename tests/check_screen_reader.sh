@@ -13,17 +13,26 @@
 # session or display, and told to replace it, it kills every one: the
 # user's own screen reader, another test's. So the session runs in a process
 # namespace of its own, where this Orca sees no other and none sees it.
-# Everything in the namespace ends with it.
-# Usage: check_screen_reader.sh PROGRAM
+# Everything in the namespace ends with it, and the namespace ends with the
+# check, whatever ends it (Ctrl+C, a termination, its time running out).
+#
+# A stop needs a run that lasts until the key comes from outside: that run
+# is the tests' window probe's (PROBE --keep-runs-going), which lasts until
+# it is stopped, however fast the machine.
+# Usage: check_screen_reader.sh PROGRAM PROBE
 set -euo pipefail
 
 program=$1
+probe=$2
 for tool in orca openbox xdotool script; do
   command -v "$tool" >/dev/null || { echo "check_screen_reader: $tool is not installed; skipped"; exit 77; }
 done
 tools=$(cd "$(dirname "$0")/../tools" && pwd)
+. "$tools/forward-signals"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# What the session makes in temporary folders goes with the work folder.
+export TMPDIR=$work
 isolated=(unshare --mount --propagation unchanged --pid --kill-child)
 # Without root, a user namespace of its own lets the session make the others.
 [ "$(id -u)" -eq 0 ] || isolated=(unshare --map-root-user --mount --propagation unchanged --pid --kill-child)
@@ -54,11 +63,14 @@ session() {
   # line: what Orca says can be read as it says it.
   script -qfec "orca -u $work/prefs --debug-file /dev/tty" "$work/orca.log" </dev/null >/dev/null 2>&1 &
 
-  # Waits, at most $2 tenths of a second, until Orca's log has a line that
-  # matches the extended regular expression $1; fails if it never does.
+  # Waits, at most $2 tenths of a second, until Orca's log has a line past
+  # the mark that matches the extended regular expression $1; fails if it
+  # never does.
+  local marked=0
+  mark() { marked=$(wc -l <"$work/orca.log"); }
   appears() {
     for _ in $(seq "$2"); do
-      grep -aEq "$1" "$work/orca.log" 2>/dev/null && return 0
+      tail -n "+$((marked + 1))" "$work/orca.log" 2>/dev/null | grep -aEq "$1" && return 0
       sleep 0.1
     done
     return 1
@@ -81,22 +93,30 @@ session() {
   # main loop starts once it has asked.
   logged "ORCA: Starting (Atspi main event loop|registry)"
   said "Screen reader on"
-  QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 "$program" 2>"$work/program.err" &
-  local program_pid=$!
-  local window
-  window=$(xdotool search --sync --onlyvisible --name "^Factor Trelvane$" | head -n 1)
-  # The window is active as Orca sees it once Orca has said its title; until
-  # then, it is put away and activated again. Qt 6.8 does not always take
-  # the focus that the window manager offers on activation, so it is also
-  # given the keyboard directly.
-  for _ in 1 2 3; do
-    xdotool windowactivate --sync "$window" || true
-    xdotool windowfocus --sync "$window" || true
-    appears "SPEECH OUTPUT: 'Factor Trelvane" 150 && break
-    xdotool windowminimize --sync "$window" || true
-  done
-  said "Factor Trelvane"
-  said "Enter number: text"
+  # Starts the program, its stdout in $work/stdout, and waits until Orca has
+  # said its window's title.
+  local program_pid
+  start() {
+    mark
+    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 "$@" \
+      </dev/null >"$work/stdout" 2>>"$work/program.err" &
+    program_pid=$!
+    local window
+    window=$(xdotool search --sync --onlyvisible --name "^Factor Trelvane$" | head -n 1)
+    # The window is active as Orca sees it once Orca has said its title;
+    # until then, it is put away and activated again. Qt 6.8 does not always
+    # take the focus that the window manager offers on activation, so it is
+    # also given the keyboard directly.
+    for _ in 1 2 3; do
+      xdotool windowactivate --sync "$window" || true
+      xdotool windowfocus --sync "$window" || true
+      appears "SPEECH OUTPUT: 'Factor Trelvane" 150 && break
+      xdotool windowminimize --sync "$window" || true
+    done
+    said "Factor Trelvane"
+    said "Enter number: text"
+  }
+  start "$program"
 
   # A Factor run.
   type_text 12; key Return
@@ -109,23 +129,38 @@ session() {
   said "999999937( selected)?\\.?'"
   key Return
   announced "999999937 is prime. Ready, in Factor mode."
-  # Stopped with Esc just after it starts.
-  xdotool key Return; sleep 0.05; xdotool key Escape
-  announced "Aborted! Ready, in Factor mode."
   # Moving by word and to either end, then a run that shows the program
   # took in every key.
   clear_entry; type_text 12
   key ctrl+Left; key ctrl+Right; key Home; key End
   type_text 3; key Return
   announced "Factors of 123: 3 found. Ready, in Factor mode."
-
   ps -o pid,stat,time,args -p "$program_pid" >"$work/program.ps" || true
+  kill "$program_pid"
+  wait "$program_pid" || true
+
+  # A run that lasts until Esc stops it, however long the key takes.
+  start "$probe" --keep-runs-going
+  type_text 999999937; key Return
+  for _ in $(seq 300); do
+    grep -qx running "$work/stdout" && break
+    sleep 0.1
+  done
+  xdotool key Escape
+  announced "Aborted! Ready, in Factor mode."
+  ps -o pid,stat,time,args -p "$program_pid" >>"$work/program.ps" || true
+
   kill $(jobs -p) 2>/dev/null || true
 }
 export -f session
-export work program
+export work program probe
+# The namespace ends when its first process does, which unshare makes sure
+# of once it is itself ended; it holds back TERM for that process, so only
+# KILL ends it: sent at once when time runs out, and two seconds after a
+# TERM passed on from here.
 set +e
-timeout -k 10 600 "${isolated[@]}" "$tools/with-a11y-bus" bash -c session >"$work/session.log" 2>&1
+run_forwarding_signals timeout --signal=KILL --kill-after=2 600 "${isolated[@]}" "$tools/with-a11y-bus" \
+  bash -c session >"$work/session.log" 2>&1
 status=$?
 set -e
 
