@@ -22,6 +22,10 @@ private slots:
     void inputMethodCommit_data();
     void inputMethodCommit();
     void compositionIsNoPartOfTheNumber();
+    void compositionOverASelection_data();
+    void compositionOverASelection();
+    void filteredCommitPlacesTheCursor_data();
+    void filteredCommitPlacesTheCursor();
     void asksInputMethodsForDigits();
     void pasting_data();
     void pasting();
@@ -159,6 +163,87 @@ void TestNumberEntry::compositionIsNoPartOfTheNumber()
     QCOMPARE(f.txtInput->text(), "123");
     QTest::keyClicks(f.txtInput, "4");
     QCOMPARE(f.txtInput->text(), "1234");
+}
+
+void TestNumberEntry::compositionOverASelection_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectionStart");  // -1: no selection
+    QTest::addColumn<int>("cursor");
+
+    // 1234 with 23 selected; a dead key starts a composition, as IBus, Fcitx
+    // and on-screen keyboards show it, and the next key ends it.
+    QTest::newRow("no digit") << QString::fromUtf8("\u00e9") << "1234" << 1 << 3;
+    QTest::newRow("nothing") << "" << "1234" << 1 << 3;
+    QTest::newRow("a digit") << "5" << "154" << -1 << 2;
+    QTest::newRow("digits around a letter") << "5a6" << "1564" << -1 << 3;
+}
+
+void TestNumberEntry::compositionOverASelection()
+{
+    QFETCH(QString, commit);
+    QFETCH(QString, text);
+    QFETCH(int, selectionStart);
+    QFETCH(int, cursor);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "1234");
+    f.txtInput->setSelection(1, 2);
+    QInputMethodEvent composing(QString::fromUtf8("\u00b4"), {});
+    QApplication::sendEvent(f.txtInput, &composing);
+    // Typed keys would have changed nothing yet.
+    QCOMPARE(f.txtInput->text(), "1234");
+    QCOMPARE(f.txtInput->selectedText(), "23");
+
+    QInputMethodEvent composed;
+    composed.setCommitString(commit);
+    QApplication::sendEvent(f.txtInput, &composed);
+    QCOMPARE(f.txtInput->text(), text);
+    QCOMPARE(f.txtInput->selectionStart(), selectionStart);
+    QCOMPARE(f.txtInput->cursorPosition(), cursor);
+}
+
+void TestNumberEntry::filteredCommitPlacesTheCursor_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("selectionAt");  // the input method's, from the cursor; -1: none sent
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("selected");
+
+    // Committed at the cursor in 5|6. An on-screen keyboard places the
+    // cursor itself, where its unfiltered commit would have left it.
+    QTest::newRow("cursor after the commit") << "1a2" << 3 << 0 << "5126" << 3 << "";
+    QTest::newRow("no cursor sent") << "1a2" << -1 << 0 << "5126" << 3 << "";
+    QTest::newRow("cursor inside the commit") << "1a2" << 2 << 0 << "5126" << 2 << "";
+    QTest::newRow("commit selected") << "1a2" << 0 << 3 << "5126" << 3 << "12";
+    QTest::newRow("cursor past the commit") << "ab1" << 4 << 0 << "516" << 3 << "";
+    QTest::newRow("nothing left") << "ab" << 2 << 0 << "56" << 1 << "";
+}
+
+void TestNumberEntry::filteredCommitPlacesTheCursor()
+{
+    QFETCH(QString, commit);
+    QFETCH(int, selectionAt);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    QFETCH(QString, selected);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "56");
+    QTest::keyClick(f.txtInput, Qt::Key_Left);
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (selectionAt >= 0)
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection, 1 + selectionAt, selectionLength);
+    QInputMethodEvent event({}, attributes);
+    event.setCommitString(commit);
+    QApplication::sendEvent(f.txtInput, &event);
+    QCOMPARE(f.txtInput->text(), text);
+    QCOMPARE(f.txtInput->cursorPosition(), cursor);
+    QCOMPARE(f.txtInput->selectedText(), selected);
 }
 
 void TestNumberEntry::asksInputMethodsForDigits()

@@ -160,17 +160,48 @@ void NumberEntry::keyPressEvent(QKeyEvent *event)
 void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
 {
     // What an input method commits is typed, character by character: its
-    // digits go in and the rest is dropped. A commit with no digit left
-    // replaces nothing either, as a discarded key changes nothing. The
-    // composition in progress is shown, but is no part of the text.
+    // digits go in and the rest is dropped. The composition in progress is
+    // shown, but is no part of the text.
     const QString commit = event->commitString();
     QString digits;
     std::copy_if(commit.cbegin(), commit.cend(), std::back_inserter(digits), isDigit);
+    // Over a selection, Qt's line edit deletes the selected digits as soon
+    // as it shows a composition, and a commit with no digit left must leave
+    // them too, as a discarded key does. So there the composition is not
+    // shown, and the selection waits for the digits of the commit.
+    if (digits.isEmpty() && hasSelectedText() && (!commit.isEmpty() || !event->preeditString().isEmpty())) {
+        event->accept();
+        return;
+    }
     if (digits == commit) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    QInputMethodEvent typed(event->preeditString(), event->attributes());
+
+    // Where the input method placed the cursor or a selection, it counted
+    // the whole commit; what lies past a dropped character moves back by one.
+    const int insertedAt =
+        std::max(0, (hasSelectedText() ? selectionStart() : cursorPosition()) + event->replacementStart());
+    const auto typedPosition = [&](int position) {
+        const int into = position - insertedAt;
+        if (into <= 0)
+            return position;
+        if (into >= commit.size())
+            return position - int(commit.size() - digits.size());
+        return insertedAt + int(std::count_if(commit.cbegin(), commit.cbegin() + into, isDigit));
+    };
+    QList<QInputMethodEvent::Attribute> attributes;
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type != QInputMethodEvent::Selection) {
+            attributes << attribute;
+        } else if (!digits.isEmpty()) {
+            const int start = typedPosition(attribute.start);
+            attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection, start,
+                                                       typedPosition(attribute.start + attribute.length) - start);
+        }
+    }
+    // A commit with no digit left replaces nothing either.
+    QInputMethodEvent typed(event->preeditString(), attributes);
     if (!digits.isEmpty())
         typed.setCommitString(digits, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&typed);
