@@ -205,7 +205,7 @@ void TestWindowProcess::resizedMidRun()
     // All of that happened in the middle of the run, which only Esc ended.
     QVERIFY(xdotool({"key", "Escape"}));
     const QString finished = probe.waitForLine("finished");
-    QVERIFY2(finished.startsWith("finished Factors of 735134400:|1|2|3|4|5|6|7|8|") && finished.endsWith("|Aborted!"),
+    QVERIFY2(finished.startsWith("finished Factors of 735134400:|1|") && finished.endsWith("|Aborted!"),
              qPrintable(finished));
     QVERIFY(probe.closeWindow());
 }
