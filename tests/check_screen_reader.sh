@@ -155,9 +155,9 @@ session() {
 export -f session
 export work program probe
 # The namespace ends when its first process does, which unshare makes sure
-# of once it is itself ended; it holds back TERM for that process, so only
-# KILL ends it: sent at once when time runs out, and two seconds after a
-# TERM passed on from here.
+# of once it is itself ended. Unshare holds TERM back, so KILL ends it: sent
+# at once when time runs out, and two seconds after a TERM passed on from
+# here.
 set +e
 run_forwarding_signals timeout --signal=KILL --kill-after=2 600 "${isolated[@]}" "$tools/with-a11y-bus" \
   bash -c session >"$work/session.log" 2>&1
