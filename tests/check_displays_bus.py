@@ -67,8 +67,12 @@ def until(what, condition, seconds=30):
         yield 0.01
 
 
-def number(text, suffix=""):
-    """The whole number a display shows before `suffix`, or None."""
+def number(text, idle, suffix=""):
+    """The whole number a display shows before `suffix`; -1 for what it
+    shows while the window is idle, which comes before them all; None for
+    anything else."""
+    if text == idle:
+        return -1
     digits = text.removesuffix(suffix) if text.endswith(suffix) else ""
     return int(digits) if digits.isdigit() else None
 
@@ -124,7 +128,7 @@ def checks(program):
             fail("the run ended before it was stopped")
             break
         raw_positions.append((now, int(after)))
-        raw_percentages.append((now, number(shown, "% done")))
+        raw_percentages.append((now, number(shown, "Ready", "% done")))
         # Until the first frame, the run's start shows position 0.
         if before == after and before != "0":
             p = int(before)
@@ -136,8 +140,10 @@ def checks(program):
                 fail(f"position {p} read 0.1 s after {last}")
             last = p
 
-        cached_position = number(ui.position.get_name())
-        cached_percentage = number(ui.status.get_name(), "% done")
+        # The cache may still hold the idle window's displays, until the
+        # run's first are heard of.
+        cached_position = number(ui.position.get_name(), "")
+        cached_percentage = number(ui.status.get_name(), "Ready", "% done")
         if cached_position is None or cached_percentage is None:
             fail(f"read {ui.status.get_name()!r} and {ui.position.get_name()!r} through the cache mid-run")
         else:
