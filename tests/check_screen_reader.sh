@@ -122,11 +122,19 @@ session() {
   type_text 12; key Return
   announced "Factors of 12: 5 found. Ready, in Factor mode."
   # Prime, chosen with Right on the mode buttons; the number read whole as
-  # the focus comes back to it, which selects it; then its verdict.
-  key Tab; key Tab; key Right; key shift+Tab; key shift+Tab
+  # the focus comes back to it, which selects it; then its verdict. Each
+  # move of the focus is heard before the next key, as a user listens for
+  # it: a screen reader that has fallen behind says only where the focus
+  # has got to by then.
+  moved() { mark; xdotool key "$1"; said "$2"; }
+  moved Tab Factor  # the button
+  moved Tab Factor  # the mode buttons, at the selected one
+  moved Right Prime
+  moved shift+Tab Prime  # the button, now Prime
+  moved shift+Tab "Enter number"
   clear_entry; type_text 999999937
-  key shift+Tab; key Tab
-  said "999999937( selected)?\\.?'"
+  moved shift+Tab Output
+  moved Tab "999999937( selected)?\\.?'"
   key Return
   announced "999999937 is prime. Ready, in Factor mode."
   # Moving by word and to either end, then a run that shows the program

@@ -143,6 +143,11 @@ void TestWindowProcess::deadKeys()
     QFile composeTables("/usr/share/X11/locale/compose.dir");
     if (!composeTables.open(QIODevice::ReadOnly) || !composeTables.readAll().contains("\tC.UTF-8\n"))
         QSKIP("the system has no compose table for the probe's locale (C.UTF-8)");
+    // The dead keys are on the keyboard (US international), as they are for
+    // a user who types them. Otherwise xdotool binds each to a spare key
+    // for the moment of its press, and a busy program that reads the
+    // keyboard map later finds nothing there.
+    QVERIFY(run("setxkbmap", {"-layout", "us", "-variant", "intl"}));
     Probe probe;
     QVERIFY(probe.ready());
     QVERIFY(xdotool({"type", "--delay", "20", "123"}));
@@ -151,6 +156,8 @@ void TestWindowProcess::deadKeys()
         QVERIFY(xdotool(QStringList{"key", "--delay", "50"} + keys));
     QVERIFY(xdotool({"key", "Return"}));
     QCOMPARE(probe.waitForLine("finished"), "finished Factors of 1234:|1|2|617|");
+    QVERIFY(probe.closeWindow());
+    QVERIFY(run("setxkbmap", {"-layout", "us"}));
 }
 
 void TestWindowProcess::doubleClickOnStopIsOneClick()
