@@ -179,7 +179,8 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
     }
 
     // Where the input method placed the cursor or a selection, it counted
-    // the whole commit; what lies past a dropped character moves back by one.
+    // the whole commit: each place moves back by the characters dropped
+    // before it.
     const int insertedAt =
         std::max(0, (hasSelectedText() ? selectionStart() : cursorPosition()) + event->replacementStart());
     const auto typedPosition = [&](int position) {
