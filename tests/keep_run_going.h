@@ -14,17 +14,17 @@
 // machine, however fast, and a test ends it once it has what it needs.
 // Nothing is queued while the window is idle, which stays idle.
 //
-// A run that nothing has ended after `giveUp` is stopped, so that a test
+// A run that nothing has ended after two minutes is stopped, so that a test
 // that never reaches what it waits for ends, and fails, rather than hangs.
 class KeepRunGoing : public QObject {
 public:
-    explicit KeepRunGoing(QAbstractButton *cmdStop, std::chrono::milliseconds giveUp = std::chrono::minutes(2))
+    explicit KeepRunGoing(QAbstractButton *cmdStop)
         : cmdStop(cmdStop)
     {
         // Shown synchronously, before the run's first candidate.
         cmdStop->installEventFilter(this);
         giveUpTimer.setSingleShot(true);
-        giveUpTimer.setInterval(giveUp);
+        giveUpTimer.setInterval(std::chrono::minutes(2));
         connect(&giveUpTimer, &QTimer::timeout, cmdStop, &QAbstractButton::click);
     }
 
