@@ -95,7 +95,8 @@ if ! lintian --fail-on error,warning "$dir"/*.changes >"$out/lintian.log" 2>&1; 
   fail "lintian rejects the packages"
 fi
 
-# apt can resolve what it needs (a dry run: nothing is installed).
-apt-get install --simulate "$(realpath "$deb")" >"$out/apt.log" 2>&1 || { cat "$out/apt.log" >&2; fail "apt cannot install the package"; }
+# apt can resolve what it needs (a dry run: nothing is installed). Reinstall,
+# so that apt plans the install even where this version is installed already.
+apt-get install --simulate --reinstall "$(realpath "$deb")" >"$out/apt.log" 2>&1 || { cat "$out/apt.log" >&2; fail "apt cannot install the package"; }
 grep -q "^Inst $package " "$out/apt.log" || { cat "$out/apt.log" >&2; fail "apt would not install the package"; }
 echo "package: all checks passed"
