@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks the Debian packages that tools/debian-package made: that the binary
-# package declares what it needs to run, carries the program, its desktop
-# files and its documents, that the program is hardened, that the build log
-# shows every flag, and that Debian's package checker accepts the source and
+# Checks the Debian packages that tools/debian-package made, natively or for
+# another architecture: that the binary package declares what it needs to
+# run, carries the program, built for its architecture, its desktop files
+# and its documents, that the program is hardened, that the build log shows
+# every flag, and that Debian's package checker accepts the source and
 # binary packages.
 # Usage: check_package.sh PACKAGE-DIR
 set -euo pipefail
@@ -19,14 +20,17 @@ done
 [ -n "$deb" ] || fail "no binary package in $dir"
 [ -n "$dbgsym" ] || fail "no debug symbols package in $dir"
 package=$(dpkg-deb -f "$deb" Package)
+arch=$(dpkg-deb -f "$deb" Architecture)
+multiarch=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
 # Whether a comma-separated package list names a package.
 names() { grep -qE "(^|, )$2( |,|$)" <<<"$1"; }
-# The installed package that holds a library file, or nothing.
-holder() { { dpkg -S "*/$1" 2>/dev/null || true; } | head -n1 | cut -d: -f1; }
+# The installed package of the package's architecture that holds a library
+# file, or nothing.
+holder() { { dpkg -S "*/$multiarch/$1" 2>/dev/null || true; } | head -n1 | cut -d: -f1; }
 
 # The packages holding the Qt libraries on this system: their names change
 # between releases (libqt6core6, libqt6core6t64).
@@ -42,7 +46,7 @@ done
 # exact ABI that Qt's core library package provides here.
 if grep -qs "^TRELVANE_EVENT_GATE:INTERNAL=ON" "$dir"/source/obj-*/CMakeCache.txt; then
   core=$(holder libQt6Core.so.6)
-  abi=$(dpkg-query -W -f='${Provides}' "$core" | tr ',' '\n' | { grep -E 'abi \(= ' || true; } | sed 's/^ *//' | head -n1)
+  abi=$(dpkg-query -W -f='${Provides}' "$core:$arch" | tr ',' '\n' | { grep -E 'abi \(= ' || true; } | sed 's/^ *//' | head -n1)
   [ -n "$abi" ] || fail "$core provides no Qt ABI version"
   grep -qF "$abi" <<<"$depends" || fail "Depends lacks $abi"
 fi
@@ -76,17 +80,28 @@ zcat "$out/root/usr/share/doc/$package/changelog.gz" | head -n1 | grep -qF "$pac
 # release's full hardening flags give an empty program built with them (the
 # C library's start-up code can withhold control-flow protection). Fortify
 # leaves calls it can prove safe unchecked, so it is not required here.
-flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+# The empty program is built for the package's architecture, as the package
+# was, so the program must be of the same machine.
+flags() { DEB_HOST_ARCH=$arch DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+compiler=c++
+[ "$arch" = "$(dpkg --print-architecture)" ] || compiler=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)-g++
 echo 'int main() {}' >"$out/empty.cpp"
 # shellcheck disable=SC2046 # each flag a word
-c++ $(flags CPPFLAGS) $(flags CXXFLAGS) $(flags LDFLAGS) "$out/empty.cpp" -o "$out/empty"
+"$compiler" $(flags CPPFLAGS) $(flags CXXFLAGS) $(flags LDFLAGS) "$out/empty.cpp" -o "$out/empty"
+machine() { readelf -h "$1" | sed -n 's/^ *Machine: *//p'; }
+[ "$(machine "$out/root/usr/bin/factor-trelvane")" = "$(machine "$out/empty")" ] ||
+  fail "the program is built for $(machine "$out/root/usr/bin/factor-trelvane"), not $arch ($(machine "$out/empty"))"
+echo "machine: $(machine "$out/root/usr/bin/factor-trelvane")"
 given=$(hardening-check "$out/empty" || true)
 skip=(--nofortify)
 grep -q "Control flow integrity: no" <<<"$given" && skip+=(--nocfprotection)
 grep -q "Branch Protection: no" <<<"$given" && skip+=(--nobranchprotection)
 hardening-check "${skip[@]}" "$out/root/usr/bin/factor-trelvane" || fail "the program lacks a hardening feature"
-# Every flag reached every compiler and linker call.
-blhc --bindnow "$dir/build.log" || fail "blhc finds flags missing from the build"
+# Every flag reached every compiler and linker call. moc asks the compiler
+# for its predefined macros with a call that compiles nothing, which blhc
+# takes for a compilation when the compiler is named for its target.
+blhc --bindnow --ignore-line '\S+ -dM -E -c \S+/CMakeCXXCompilerABI\.cpp .*' "$dir/build.log" ||
+  fail "blhc finds flags missing from the build"
 
 # Debian's package checker: no error and no warning that the package does
 # not override with its reason, on the source and the binary packages.
@@ -98,5 +113,5 @@ fi
 # apt can resolve what it needs (a dry run: nothing is installed). Reinstall,
 # so that apt plans the install even where this version is installed already.
 apt-get install --simulate --reinstall "$(realpath "$deb")" >"$out/apt.log" 2>&1 || { cat "$out/apt.log" >&2; fail "apt cannot install the package"; }
-grep -q "^Inst $package " "$out/apt.log" || { cat "$out/apt.log" >&2; fail "apt would not install the package"; }
+grep -qE "^Inst $package(:$arch)? " "$out/apt.log" || { cat "$out/apt.log" >&2; fail "apt would not install the package"; }
 echo "package: all checks passed"
