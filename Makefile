@@ -6,9 +6,11 @@ CLANG_BUILD := build-clang
 PACKAGE_FLAGS_BUILD := build-package-flags
 # The flags Debian's package build gives the compiler and the linker.
 PACKAGE_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+# The architecture that make cross-package builds for.
+ARCH := arm64
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench sanitize package reproducible autopkgtest screenshot install-deps-% configure build
+.PHONY: run test bench sanitize package cross-package reproducible autopkgtest screenshot install-deps-% configure build
 
 # Only the program: nothing of the tests or benchmarks is built first.
 run: install-deps-run configure
@@ -56,6 +58,14 @@ screenshot: install-deps-bench build
 package: install-deps-package
 	tools/debian-package $(BUILD)/package
 	tests/check_package.sh $(BUILD)/package
+
+# The binary packages of another architecture (ARCH=arm64), cross-built on
+# this machine as Debian's builders cross-build, in build/package-ARCH; then
+# Debian's checks of them, and the tests that run under emulation.
+cross-package: install-deps-package install-deps-cross-$(ARCH)
+	DEB_BUILD_OPTIONS=nocheck tools/debian-package $(BUILD)/package-$(ARCH) --host-arch $(ARCH) -Pcross,nocheck
+	tests/check_package.sh $(BUILD)/package-$(ARCH)
+	tests/cross_tests.sh $(ARCH) $(BUILD)-$(ARCH)
 
 # Two more builds, in conditions that differ, give the same packages.
 reproducible: install-deps-package
