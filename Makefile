@@ -54,10 +54,12 @@ screenshot: install-deps-bench build
 
 # The Debian source package, then from it the binary package and its debug
 # symbols, as Debian builds them (tests included), all in build/package; then
-# Debian's checks of them.
+# Debian's checks of them, and the install, removal and purge on a minimal
+# system.
 package: install-deps-package
 	tools/debian-package $(BUILD)/package
 	tests/check_package.sh $(BUILD)/package
+	tests/check_piuparts.sh $(BUILD)/package
 
 # The binary packages of another architecture (ARCH=arm64), cross-built on
 # this machine as Debian's builders cross-build, in build/package-ARCH; then
