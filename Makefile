@@ -6,11 +6,11 @@ CLANG_BUILD := build-clang
 PACKAGE_FLAGS_BUILD := build-package-flags
 # The flags Debian's package build gives the compiler and the linker.
 PACKAGE_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-# The architecture that make cross-package builds for.
+# The architecture that make cross-package and make cross-test build for.
 ARCH := arm64
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench sanitize package cross-package reproducible autopkgtest screenshot install-deps-% configure build
+.PHONY: run test bench sanitize package cross-package cross-test reproducible autopkgtest screenshot install-deps-% configure build
 
 # Only the program: nothing of the tests or benchmarks is built first.
 run: install-deps-run configure
@@ -61,17 +61,25 @@ package: install-deps-package
 	tests/check_package.sh $(BUILD)/package
 	tests/check_piuparts.sh $(BUILD)/package
 
-# The binary packages of another architecture (ARCH=arm64), cross-built on
-# this machine as Debian's builders cross-build, in build/package-ARCH; then
-# Debian's checks of them, and the tests that run under emulation.
+# The binary packages of another architecture (ARCH=i386, say), cross-built
+# on this machine as Debian's builders cross-build, in build/package-ARCH;
+# then Debian's checks of them.
 cross-package: install-deps-package install-deps-cross-$(ARCH)
 	DEB_BUILD_OPTIONS=nocheck tools/debian-package $(BUILD)/package-$(ARCH) --host-arch $(ARCH) -Pcross,nocheck
 	tests/check_package.sh $(BUILD)/package-$(ARCH)
+
+# The search's and the event gate's tests built for that architecture, run
+# under qemu.
+cross-test: install-deps-cross-$(ARCH)
 	tests/cross_tests.sh $(ARCH) $(BUILD)-$(ARCH)
 
-# Two more builds, in conditions that differ, give the same packages.
-reproducible: install-deps-package
-	tests/check_reproducible.sh
+# Two builds, in conditions that differ in every way reprotest knows, give
+# the same packages. It runs on a fresh system of the current stable release,
+# where it may add the second build's user, and whose reprotest runs the
+# second build as that user (Debian 12's calls sudo in a way its sudo
+# refuses).
+reproducible:
+	tools/in-debian stable tests/check_reproducible.sh
 
 # The package's own tests of the installed program (debian/tests), run on
 # this system: it installs the package.

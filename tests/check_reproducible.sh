@@ -1,34 +1,40 @@
 #!/usr/bin/env bash
-# Builds the binary packages twice from this tree and checks that they come
-# out the same to the byte. The second build runs in another folder, minutes
-# later, in another time zone, with the umask most Debian users have and
-# another locale. Usage: check_reproducible.sh
+# Builds the binary packages twice with Debian's reprotest and checks that
+# they come out the same to the byte. The second build varies everything
+# reprotest knows: the build path, the environment, the order in which the
+# file system lists files, home, the kernel's name, the locale, the time, the
+# time zone, the umask, address randomisation, the number of processors,
+# the user and group, and the host and domain names.
+# It adds a user and installs packages, so it runs only on a throwaway
+# system: make reproducible makes one (tools/in-debian).
+# Usage: check_reproducible.sh
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+[ -n "${THROWAWAY_SYSTEM:-}" ] || {
+  echo "check_reproducible.sh: adds a user and installs packages; run make reproducible, which makes a throwaway system for it" >&2
+  exit 2
+}
+"$here/tools/install-deps" reproducible
+
+# The second build's user. It mounts the reordered file system (FUSE)
+# through /dev/fuse, which Debian opens to every user; a machine without
+# udev may keep it to root, so this system gets a node of its own.
+useradd --create-home --user-group builder
+! getent group fuse >/dev/null || usermod -aG fuse builder
+if [ -c /dev/fuse ] && ! su builder -s /bin/sh -c 'test -r /dev/fuse -a -w /dev/fuse'; then
+  mknod -m 666 /tmp/fuse c "$((16#$(stat -c %t /dev/fuse)))" "$((16#$(stat -c %T /dev/fuse)))"
+  mount --bind /tmp/fuse /dev/fuse
+fi
+
+# The builds write their packages beside the source, inside the tree that
+# reprotest copies and hands to the second build's user.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-build() {
-  local out=$1 log=$2
-  shift 2
-  if ! env DEB_BUILD_OPTIONS=nocheck "$@" "$here/tools/debian-package" "$out" -b >"$log" 2>&1; then
-    tail -n 30 "$log" >&2
-    echo "FAIL: the build in $out failed" >&2
-    exit 1
-  fi
-}
-(umask 0022 && build "$work/first" "$work/first.log" TZ=UTC LC_ALL=C.UTF-8)
-echo "first build done at $(date -u +%T)"
-(umask 0002 && build "$work/second/in/a/longer/path" "$work/second.log" TZ='<+14>-14' LC_ALL=C)
-echo "second build done at $(date -u +%T)"
-
-status=0
-for deb in "$work"/first/*.deb; do
-  name=$(basename "$deb")
-  other=$work/second/in/a/longer/path/$name
-  sha256sum "$deb" "$other" | sed "s|$work/||"
-  cmp -s "$deb" "$other" || { echo "FAIL: $name differs between the builds" >&2; status=1; }
-done
-[ "$status" -eq 0 ] && echo "reproducible: both builds gave the same packages"
-exit "$status"
+cp -a "$here" "$work/source"
+# Without the tests: they check the program, not the packages, and what they
+# start (servers, a screen reader) does not belong under a faked clock.
+reprotest --verbosity 1 --no-diffoscope \
+  --vary=+all,user_group.available+=builder:builder,domain_host.use_sudo=1 \
+  --build-command 'cd source && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage --no-sign -b -Pnocheck' \
+  "$work" '*.deb' -- null
