@@ -24,8 +24,8 @@ for line in "${sources[@]:1}"; do extra+=(--extra-repo "$line"); done
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! piuparts --distribution "$release" --mirror "$mirror main" "${extra[@]}" \
-     --no-upgrade-test --log-file "$log" "$deb" >/dev/null 2>&1; then
-  grep -E "ERROR|FAIL" "$log" >&2 || tail -n 40 "$log" >&2
+     --no-upgrade-test "$deb" >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
   echo "FAIL: piuparts: see above" >&2
   exit 1
 fi
