@@ -100,7 +100,7 @@ hardening-check "${skip[@]}" "$out/root/usr/bin/factor-trelvane" || fail "the pr
 # Every flag reached every compiler and linker call. moc asks the compiler
 # for its predefined macros with a call that compiles nothing, which blhc
 # takes for a compilation when the compiler is named for its target.
-blhc --bindnow --ignore-line '\S+ -dM -E -c \S+/CMakeCXXCompilerABI\.cpp .*' "$dir/build.log" ||
+blhc --bindnow --ignore-line '\S+ (-\S+ )*-dM -E -c \S+/CMakeCXXCompilerABI\.cpp .*' "$dir/build.log" ||
   fail "blhc finds flags missing from the build"
 
 # Debian's package checker: no error and no warning that the package does
