@@ -89,9 +89,10 @@ echo 'int main() {}' >"$out/empty.cpp"
 # shellcheck disable=SC2046 # each flag a word
 "$compiler" $(flags CPPFLAGS) $(flags CXXFLAGS) $(flags LDFLAGS) "$out/empty.cpp" -o "$out/empty"
 machine() { readelf -h "$1" | sed -n 's/^ *Machine: *//p'; }
-[ "$(machine "$out/root/usr/bin/factor-trelvane")" = "$(machine "$out/empty")" ] ||
-  fail "the program is built for $(machine "$out/root/usr/bin/factor-trelvane"), not $arch ($(machine "$out/empty"))"
-echo "machine: $(machine "$out/root/usr/bin/factor-trelvane")"
+built_for=$(machine "$out/root/usr/bin/factor-trelvane")
+[ "$built_for" = "$(machine "$out/empty")" ] ||
+  fail "the program is built for $built_for, not $arch ($(machine "$out/empty"))"
+echo "machine: $built_for"
 given=$(hardening-check "$out/empty" || true)
 skip=(--nofortify)
 grep -q "Control flow integrity: no" <<<"$given" && skip+=(--nocfprotection)
