@@ -15,8 +15,15 @@
 
 namespace {
 
-enum class Start { Click, Enter, EnterInOutputBox };
-enum class StopBy { Click, Escape, ClickTwice };
+enum class Start { Click, Enter, EnterInOutputBox, AccessKey, PressAction };
+enum class StopBy { Click, Escape, ClickTwice, AccessKey, PressAction };
+
+// A button's press action, as a screen reader calls it.
+void pressAction(QWidget *button)
+{
+    QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+}
 
 // Calls `paint` before each paint event of the widgets it filters.
 class BeforePaint : public QObject {
@@ -123,6 +130,11 @@ void TestFrmMain::runs_data()
     QTest::newRow("prime 4 by click") << "4" << true << Start::Click << "4 is not prime.";
     QTest::newRow("prime 1") << "1" << true << Start::Enter << "1 is not prime.";
     QTest::newRow("prime 999999999") << "999999999" << true << Start::Click << "999999999 is not prime.";
+    // Each run is over by the time the key or the call returns, as with Enter.
+    QTest::newRow("factor 12 by Alt+F") << "12" << false << Start::AccessKey
+                                        << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\n6\r\n";
+    QTest::newRow("prime 91 by Alt+P") << "91" << true << Start::AccessKey << "91 is not prime.";
+    QTest::newRow("prime 97 by the press action") << "97" << true << Start::PressAction << "97 is prime.";
     // The output box keeps Enter for itself.
     QTest::newRow("Enter in the output box starts nothing") << "12" << false << Start::EnterInOutputBox << "";
 }
@@ -151,6 +163,12 @@ void TestFrmMain::runs()
         f.txtOutput->setFocus();
         QTest::keyClick(f.txtOutput, Qt::Key_Return);
         break;
+    case Start::AccessKey:
+        QTest::keyClick(&f.window, prime ? Qt::Key_P : Qt::Key_F, Qt::AltModifier);
+        break;
+    case Start::PressAction:
+        pressAction(f.cmdCompute);
+        break;
     }
 
     QCOMPARE(finished, expected.isEmpty() ? 0 : 1);
@@ -159,7 +177,8 @@ void TestFrmMain::runs()
     QCOMPARE(f.txtInput->text(), typed);
     verifyIdle(f);
     // The focus is back where it was when the run started: on the button
-    // clicked, or on the entry box (or the Prime button clicked) for Enter.
+    // clicked, or on the entry box (or the Prime button clicked) for the
+    // keys and the press action.
     if (start == Start::Click)
         QVERIFY(f.cmdCompute->hasFocus());
     else if (start == Start::EnterInOutputBox)
@@ -179,6 +198,8 @@ void TestFrmMain::stopMidRun_data()
     QTest::newRow("factor, Esc") << false << StopBy::Escape << "Factors of 999999937:\r\n1\r\nAborted!";
     QTest::newRow("prime, Stop clicked twice") << true << StopBy::ClickTwice << "Aborted!";
     QTest::newRow("prime, Esc") << true << StopBy::Escape << "Aborted!";
+    QTest::newRow("factor, Alt+S") << false << StopBy::AccessKey << "Factors of 999999937:\r\n1\r\nAborted!";
+    QTest::newRow("prime, Stop's press action") << true << StopBy::PressAction << "Aborted!";
 }
 
 void TestFrmMain::stopMidRun()
@@ -206,7 +227,7 @@ void TestFrmMain::stopMidRun()
 
         // A click on Stop this soon after the one on Compute would be the
         // second half of a double-click.
-        if (stopBy != StopBy::Escape)
+        if (stopBy == StopBy::Click || stopBy == StopBy::ClickTwice)
             QTest::qSleep(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
         switch (stopBy) {
         case StopBy::Click:
@@ -219,7 +240,15 @@ void TestFrmMain::stopMidRun()
             QTest::mouseClick(f.cmdStop, Qt::LeftButton);
             QTest::mouseClick(f.cmdStop, Qt::LeftButton);
             break;
+        case StopBy::AccessKey:
+            QTest::keyClick(&f.window, Qt::Key_S, Qt::AltModifier);
+            break;
+        case StopBy::PressAction:
+            pressAction(f.cmdStop);
+            break;
         }
+        // Stopped by the time the key or the call returns: the run sees it
+        // at its next candidate.
         QCOMPARE(f.cmdStop->text(), "Aborting...");
         checkedRunningState = true;
     });

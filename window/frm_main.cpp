@@ -1,6 +1,7 @@
 #include "frm_main.h"
 
 #include "announcer.h"
+#include "command_button.h"
 #include "display_label.h"
 #include "event_gate.h"
 #include "number_entry.h"
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -99,8 +99,8 @@ FrmMain::FrmMain(QWidget *parent)
     : QWidget(parent)
     , Label1(new QLabel(tr("Enter number:"), this))
     , txtInput(new NumberEntry(this))
-    , cmdCompute(new QPushButton(tr("&Factor"), this))
-    , cmdStop(new QPushButton(tr("&Stop"), this))
+    , cmdCompute(new CommandButton(tr("&Factor"), this))
+    , cmdStop(new CommandButton(tr("&Stop"), this))
     , fraAction(newModeFrame(this))
     , optAction(new QButtonGroup(this))
     , optActionButtons{new QRadioButton(tr("Factor"), fraAction), new QRadioButton(tr("Prime"), fraAction)}

@@ -11,13 +11,13 @@
 #include <string_view>
 
 class Announcer;
+class CommandButton;
 class DisplayLabel;
 class NumberEntry;
 class OutputBox;
 class ProgressBar;
 class QButtonGroup;
 class QLabel;
-class QPushButton;
 class QRadioButton;
 class QTimer;
 
@@ -67,8 +67,8 @@ private:
 
     QLabel *Label1;
     NumberEntry *txtInput;
-    QPushButton *cmdCompute;
-    QPushButton *cmdStop;
+    CommandButton *cmdCompute;
+    CommandButton *cmdStop;
     QWidget *fraAction;  // holds the mode buttons, and names them as a group
     QButtonGroup *optAction;
     std::array<QRadioButton *, 2> optActionButtons;

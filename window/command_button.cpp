@@ -1,0 +1,96 @@
+#include "command_button.h"
+
+#include "accessible_factory.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QShortcutEvent>
+
+namespace {
+
+// The caption as read: an ampersand marks the access key, and two stand
+// for one.
+QString withoutAccessKeyMark(QString caption)
+{
+    for (qsizetype k = 0; k < caption.size(); ++k) {
+        if (caption[k] == u'&')
+            caption.remove(k, 1);
+    }
+    return caption;
+}
+
+// What assistive technology reads of the button, as for any push button,
+// and its press action, which clicks at once.
+class CommandButtonAccessible : public QAccessibleWidget {
+public:
+    explicit CommandButtonAccessible(CommandButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+        addControllingSignal(QStringLiteral("clicked()"));
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text;
+        if (t == QAccessible::Name) {
+            text = button()->accessibleName();
+            if (text.isEmpty())
+                text = withoutAccessKeyMark(button()->text());
+        } else if (t == QAccessible::Accelerator) {
+            text = button()->shortcut().toString(QKeySequence::NativeText);
+        }
+        return text.isEmpty() ? QAccessibleWidget::text(t) : text;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (button()->isEnabled())
+            names << pressAction();
+        return names << QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction())
+            button()->click();  // does nothing while the button is disabled
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+    QStringList keyBindingsForAction(const QString &actionName) const override
+    {
+        if (actionName == pressAction())
+            return {button()->shortcut().toString()};
+        return QAccessibleWidget::keyBindingsForAction(actionName);
+    }
+
+private:
+    CommandButton *button() const { return static_cast<CommandButton *>(widget()); }
+};
+
+}  // namespace
+
+CommandButton::CommandButton(const QString &text, QWidget *parent)
+    : QPushButton(text, parent)
+{
+    QAccessible::installFactory(accessibleFactory<CommandButton, CommandButtonAccessible>);
+}
+
+bool CommandButton::event(QEvent *event)
+{
+    // The only shortcut a push button takes is its access key. One that
+    // another control shares only moves the focus, as Qt's button does.
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
+        click();
+        return true;
+    }
+    return QPushButton::event(event);
+}

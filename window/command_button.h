@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPushButton>
+
+// A push button that acts the moment it is pressed from the keyboard or by
+// assistive technology. Qt's own button shows itself pressed for a tenth of
+// a second before its click when its access key (Alt and the underlined
+// letter) is pressed or a screen reader calls its press action; during a
+// run that is hundreds of millions of candidates, longer than most runs, so
+// Stop would come too late and Compute would start late. Here the click
+// comes at once, as it does for Enter and Esc.
+class CommandButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit CommandButton(const QString &text, QWidget *parent = nullptr);
+
+protected:
+    bool event(QEvent *event) override;
+};
