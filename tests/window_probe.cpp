@@ -1,17 +1,27 @@
 // The program's window, as main() shows it, telling on stdout what happens:
-// "running" when a run has started, "finished <output>" when the window is
-// idle again after it (CR LF written as "|"), and, once shown, "prime-option
-// X Y" and "buttons X Y" with the screen positions of the Prime radio button
-// and of the place Compute and Stop share.
+// "gate on" or "gate off" as it starts (whether the event gate decides when
+// a run processes events); "running" as a run starts; "stop-pressed T P"
+// and "stop-clicked T P" when Stop is pressed and clicked, by whatever
+// means; "ran S E" and then "finished <output>" when the window is idle
+// again after a run (CR LF written as "|"); and, once shown, "prime-option
+// X Y" and "buttons X Y" with the screen positions of the Prime radio
+// button and of the place Compute and Stop share. S, E and T are seconds of
+// the system's monotonic clock, which the tests read too: when the run
+// started and ended, and when Stop was pressed or clicked. P counts the
+// passes of the event loop so far, so that a click that came in a later
+// pass than its press shows.
 //
-// It also takes commands on stdin, one a line, for platforms where nothing
-// outside can type or click (a headless Wayland compositor has no input
-// device). They arrive through a socket notifier while a run is going, and
-// are delivered as the platform delivers input:
+// Telling changes nothing in how the program runs: a run goes at full speed,
+// unless --keep-runs-going (below) is given.
+//
+// It also takes commands on stdin, one a line. The benchmark uses them on
+// the offscreen platform, where nothing outside can type or click; they
+// arrive through a socket notifier while a run is going, and are delivered
+// as the platform delivers input:
 //   type DIGITS   keys typed into the entry box
 //   key NAME      Return or Escape, pressed and released in the window
 //   click NAME    a click on the control with that object name, if shown
-//   close         the compositor's request to close the window
+//   close         the window system's request to close the window
 //   geometry      answered with "geometry W H OW OH": the window's size and
 //                 the output box's
 //
@@ -21,14 +31,15 @@
 #include "frm_main.h"
 #include "keep_run_going.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSocketNotifier>
 #include <QTest>
-#include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 
@@ -41,6 +52,31 @@ void say(const QString &line)
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
 }
+
+// Seconds of the monotonic clock, as the tests read it.
+QString now()
+{
+    const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
+    return QString::number(std::chrono::duration<double>(sinceBoot).count(), 'f', 6);
+}
+
+// Tells when a run starts, as Stop is shown, before its first candidate.
+class RunStart : public QObject {
+public:
+    QString startedAt;
+
+    explicit RunStart(QWidget *cmdStop) { cmdStop->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            startedAt = now();
+            say("running");
+        }
+        return false;
+    }
+};
 
 // Makes the window the one with the keyboard, as the window system does.
 // Newer Qt names the call for what it does; whichever this Qt has is used.
@@ -100,21 +136,16 @@ int main(int argc, char *argv[])
         keepRunsGoing.emplace(cmdStop);
     const auto *primeOption = window.findChild<QRadioButton *>("optAction1");
 
-    // The run processes events after every candidate, so this timer fires
-    // during it. A run that starts right after another may come before the
-    // timer has seen the window idle, so the end of a run is noted here too.
-    bool running = false;
+    say(EventGate::isActive() ? "gate on" : "gate off");
+    const RunStart runStart(cmdStop);
+    qint64 passes = 0;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++passes; });
+    QObject::connect(cmdStop, &QPushButton::pressed, [&] { say(QStringLiteral("stop-pressed %1 %2").arg(now()).arg(passes)); });
+    QObject::connect(cmdStop, &QPushButton::clicked, [&] { say(QStringLiteral("stop-clicked %1 %2").arg(now()).arg(passes)); });
     QObject::connect(&window, &FrmMain::runFinished, [&] {
-        running = false;
+        say("ran " + runStart.startedAt + ' ' + now());
         say("finished " + window.outputText().replace("\r\n", "|"));
     });
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (cmdStop->isVisible() && !running)
-            say("running");
-        running = cmdStop->isVisible();
-    });
-    poll.start(5);
 
     QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray received;
