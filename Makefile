@@ -31,7 +31,9 @@ bench: install-deps-bench build
 	$(CLANG_BUILD)/bench/bench_search _clang
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_window
 	QT_QPA_PLATFORM=xcb tools/with-xvfb $(BUILD)/bench/bench_window --whole-prime
-	tools/with-weston $(BUILD)/bench/bench_window
+	tools/with-sway $(BUILD)/bench/bench_window
+	tools/with-xvfb bench/bench_key_latency.py $(BUILD)/tests/window_probe x
+	tools/with-sway bench/bench_key_latency.py $(BUILD)/tests/window_probe wayland
 	cmake -S . -B $(PACKAGE_FLAGS_BUILD) -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CXXFLAGS) $$($(PACKAGE_FLAGS) CPPFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)"
@@ -39,7 +41,9 @@ bench: install-deps-bench build
 	$(PACKAGE_FLAGS_BUILD)/bench/bench_search _package
 	QT_QPA_PLATFORM=offscreen $(PACKAGE_FLAGS_BUILD)/bench/bench_window _package
 	QT_QPA_PLATFORM=xcb tools/with-xvfb $(PACKAGE_FLAGS_BUILD)/bench/bench_window --whole-prime _package
-	tools/with-weston $(PACKAGE_FLAGS_BUILD)/bench/bench_window _package
+	tools/with-sway $(PACKAGE_FLAGS_BUILD)/bench/bench_window _package
+	tools/with-xvfb bench/bench_key_latency.py $(PACKAGE_FLAGS_BUILD)/tests/window_probe x _package
+	tools/with-sway bench/bench_key_latency.py $(PACKAGE_FLAGS_BUILD)/tests/window_probe wayland _package
 
 # Built with clang++, so that make test builds with both compilers.
 sanitize: install-deps-sanitize

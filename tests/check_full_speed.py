@@ -29,7 +29,6 @@ Usage: check_full_speed.py x|wayland PROBE [X_CLOSE_WINDOW]
 Runs under tools/with-xvfb (x) or tools/with-sway (wayland), inside
 tools/with-a11y-bus.
 """
-import json
 import os
 import queue
 import subprocess
@@ -39,6 +38,7 @@ import time
 
 sys.dont_write_bytecode = True  # the checks leave the source tree as they found it
 from a11y_bus import Bus, application, controls, fail, finish, stop_button
+from wayland_input import WaylandInput, placed_window
 
 N = 999999937
 MARGIN = 0.1  # seconds a stop may take to reach the program, at most
@@ -157,37 +157,12 @@ class WaylandDriver:
 
     def __init__(self, probe, devices):
         self.devices = devices
-        # Where the window's contents are in the compositor's layout, which
-        # the pointer moves over, once the window has the focus and stays
-        # where it was put.
-        deadline = time.monotonic() + WAIT
-        placed = None
-        while (origin := self.origin(probe.process.pid)) is None or origin != placed:
-            if time.monotonic() > deadline:
-                sys.exit("check_full_speed: sway never gave the probe's window the focus and a place")
-            placed = origin
-            time.sleep(0.05)
-        x, y = origin
+        placed = placed_window(probe.process.pid, WAIT)
+        if placed is None:
+            sys.exit("check_full_speed: sway never gave the probe's window the keyboard and a place")
+        (x, y), self.layout = placed
         self.prime_option = (x + probe.prime_option[0], y + probe.prime_option[1])
         self.buttons = (x + probe.buttons[0], y + probe.buttons[1])
-        layout = self.tree()["rect"]
-        self.layout = (layout["width"], layout["height"])
-
-    @staticmethod
-    def tree():
-        return json.loads(subprocess.run(["swaymsg", "--raw", "-t", "get_tree"], check=True, capture_output=True,
-                                         text=True, timeout=WAIT).stdout)
-
-    def origin(self, pid):
-        """Where the contents of that process's window are, once it is shown
-        and has the focus."""
-        nodes = [self.tree()]
-        while nodes:
-            node = nodes.pop()
-            if node.get("pid") == pid and node.get("focused"):
-                return node["rect"]["x"] + node["window_rect"]["x"], node["rect"]["y"] + node["window_rect"]["y"]
-            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
-        return None
 
     def type(self, digits):
         self.devices.type(digits)
@@ -284,10 +259,7 @@ def stops(way, prime, devices, bus):
 
 
 def main():
-    devices = None
-    if platform == "wayland":
-        from wayland_input import WaylandInput
-        devices = WaylandInput()
+    devices = WaylandInput() if platform == "wayland" else None
 
     # A run that nothing stops gives its whole result.
     probe = Probe()

@@ -11,9 +11,11 @@ and the first key would be lost.
 """
 import array
 import ctypes
+import json
 import os
 import socket
 import struct
+import subprocess
 import time
 
 # Linux input event codes (linux/input-event-codes.h), which the virtual
@@ -175,3 +177,34 @@ class WaylandInput:
         for state in (PRESSED, RELEASED):
             self.request(self.pointer, 2, "uuu", milliseconds(), BUTTON_LEFT, state)  # button
             self.request(self.pointer, 4, "")
+
+
+def sway(*arguments):
+    """What swaymsg says, as JSON."""
+    return json.loads(subprocess.run(["swaymsg", "--raw", *arguments], check=True, capture_output=True, text=True,
+                                     timeout=30).stdout)
+
+
+def placed_window(pid, seconds=30):
+    """Where sway shows the contents of the window of process `pid`, in its
+    layout, once the window has the keyboard and stays where it was put;
+    and the layout's size, over which the pointer moves. None if that never
+    happens within `seconds`."""
+    def origin():
+        nodes = [sway("-t", "get_tree")]
+        while nodes:
+            node = nodes.pop()
+            if node.get("pid") == pid and node.get("focused"):
+                return node["rect"]["x"] + node["window_rect"]["x"], node["rect"]["y"] + node["window_rect"]["y"]
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        return None
+
+    deadline = time.monotonic() + seconds
+    placed = None
+    while (where := origin()) is None or where != placed:
+        if time.monotonic() > deadline:
+            return None
+        placed = where
+        time.sleep(0.05)
+    layout = sway("-t", "get_tree")["rect"]
+    return where, (layout["width"], layout["height"])
