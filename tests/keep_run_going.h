@@ -14,8 +14,10 @@
 // machine, however fast, and a test ends it once it has what it needs.
 // Nothing is queued while the window is idle, which stays idle.
 //
-// A run that nothing has ended after two minutes is stopped, so that a test
-// that never reaches what it waits for ends, and fails, rather than hangs.
+// A run that nothing has ended after three minutes ends the process, which
+// says that it gave up: a test that never reaches what it waits for fails,
+// rather than hangs, and cannot take the end of the run for a stop. Every
+// wait of the tests is shorter.
 class KeepRunGoing : public QObject {
 public:
     explicit KeepRunGoing(QAbstractButton *cmdStop)
@@ -24,8 +26,10 @@ public:
         // Shown synchronously, before the run's first candidate.
         cmdStop->installEventFilter(this);
         giveUpTimer.setSingleShot(true);
-        giveUpTimer.setInterval(std::chrono::minutes(2));
-        connect(&giveUpTimer, &QTimer::timeout, cmdStop, &QAbstractButton::click);
+        giveUpTimer.setInterval(giveUpAfter);
+        connect(&giveUpTimer, &QTimer::timeout, [] {
+            qFatal("KeepRunGoing: nothing stopped the run in %d minutes; gave up", int(giveUpAfter.count()));
+        });
     }
 
 protected:
@@ -47,6 +51,8 @@ protected:
     }
 
 private:
+    static constexpr std::chrono::minutes giveUpAfter{3};
+
     void post() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
 
     QAbstractButton *cmdStop;
