@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Reads the run's three progress displays over the accessibility bus in the
-middle of a Prime run on the largest nine-digit prime, two ways:
+middle of a Prime run on an eight-digit prime, two ways:
 
 - as raw properties, which is what the program answers at that moment: each
   read must agree with the others and with what the screen shows, and the
@@ -12,10 +12,12 @@ middle of a Prime run on the largest nine-digit prime, two ways:
   and the empty position.
 
 It also counts how often the bus is told of the displays' changes: at most
-once a second each. The program is the tests' window probe, whose run lasts
-until it is stopped, so the reads happen in the middle of it on any machine;
-they are made for as long as it takes to have enough of them, within a
-minute.
+once a second each, and for the labels more than their first and last. The
+program is the tests' window probe, whose run lasts until it is stopped, so
+the reads happen in the middle of it on any machine; they are made for as
+long as it takes to have enough of them, within a minute. The percentage of
+a run kept going moves every few tenths of a second on this prime, so the
+reads see it change several times.
 
 Runs the probe on the X server of DISPLAY, inside a private D-Bus session
 with its own accessibility bus (tools/with-a11y-bus).
@@ -28,9 +30,10 @@ sys.dont_write_bytecode = True  # the checks leave the source tree as they found
 from a11y_bus import (Atspi, Bus, GLib, Gio, application, controls, fail, finish, probe, started,
                       stop_button)
 
-N = 999999937
+N = 59999999
 READS = 8  # raw reads wanted that fall within one frame
 CACHED_READS = 30  # reads through the cache, 0.1 s apart
+PERCENTAGES = 4  # percentages wanted among the raw reads
 BUDGET = 60  # seconds to have them in
 CACHE_LAG = 1.5  # seconds a read through the cache may be behind
 EVENTS = ("object:property-change:accessible-name", "object:property-change:accessible-value",
@@ -113,9 +116,11 @@ def checks(program):
     reads, cached_reads, last = 0, 0, 0
     raw_positions, raw_percentages = [], []  # (when, value), as read raw
     deadline = time.monotonic() + BUDGET
-    while reads < READS or cached_reads < CACHED_READS:
+    percentages = set()
+    while reads < READS or cached_reads < CACHED_READS or len(percentages) < PERCENTAGES:
         if time.monotonic() > deadline:
-            fail(f"only {reads} raw reads within one frame and {cached_reads} through the cache in {BUDGET} s")
+            fail(f"only {reads} raw reads within one frame, {cached_reads} through the cache and "
+                 f"{len(percentages)} percentages in {BUDGET} s")
             break
         # Each display is one call, and a frame may come between two: the
         # position read on either side tells whether one did.
@@ -129,6 +134,7 @@ def checks(program):
             break
         raw_positions.append((now, int(after)))
         raw_percentages.append((now, number(shown, "Ready", "% done")))
+        percentages.add(shown)
         # Until the first frame, the run's start shows position 0.
         if before == after and before != "0":
             p = int(before)
@@ -173,11 +179,12 @@ def checks(program):
     for name, count in counts.items():
         if count > int(lasted) + 3:
             fail(f"the {name} was told of {count} changes in a run of {lasted:.2f} s")
-        # The labels' first display is told, so the count is heard at all.
-        if name != "bar" and count == 0:
-            fail(f"no change of the {name} was told")
-    print(f"check_displays_bus: the run lasted {lasted:.2f} s, with {reads} raw reads within a frame and "
-          f"{cached_reads} through the cache; changes told: {counts}")
+        # The labels' first display and their return to the idle window are
+        # told, and so is a change at least once a second in between.
+        if name != "bar" and count < 3:
+            fail(f"the {name} was told of {count} changes in a run of {lasted:.2f} s")
+    print(f"check_displays_bus: the run lasted {lasted:.2f} s, with {reads} raw reads within a frame, "
+          f"{cached_reads} through the cache and {len(percentages)} percentages; changes told: {counts}")
 
 
 if __name__ == "__main__":

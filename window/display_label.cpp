@@ -37,11 +37,17 @@ DisplayLabel::DisplayLabel(const QString &text, QWidget *parent)
 
 void DisplayLabel::showText(const QString &text)
 {
-    if (text == this->text())
-        return;
-    setText(text);
-    adjustSize();
-    if (!changesLimited || reports.allowNow()) {
+    if (text != this->text()) {
+        setText(text);
+        adjustSize();
+        untold = true;
+    }
+    // A change held back is told once the limit allows, whether or not the
+    // text has changed again since: a screen reader that keeps the text it
+    // last heard of would read the old one until then, and the percentage
+    // may stay the same for seconds.
+    if (untold && (!changesLimited || reports.allowNow())) {
+        untold = false;
         QAccessibleEvent changed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
     }
