@@ -70,7 +70,9 @@ session() {
   mark() { marked=$(wc -l <"$work/orca.log"); }
   appears() {
     for _ in $(seq "$2"); do
-      tail -n "+$((marked + 1))" "$work/orca.log" 2>/dev/null | grep -aEq "$1" && return 0
+      # grep reads all that tail writes: one that stopped at its first match
+      # would cut tail off, and the pipeline would fail for it.
+      tail -n "+$((marked + 1))" "$work/orca.log" 2>/dev/null | grep -aE "$1" >/dev/null && return 0
       sleep 0.1
     done
     return 1

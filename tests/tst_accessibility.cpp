@@ -7,6 +7,7 @@
 #include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTimer>
 
 #include <climits>
@@ -255,12 +256,15 @@ void TestAccessibility::progressDuringRun()
 
 void TestAccessibility::displaysReadAsShown()
 {
-    // A run on the largest nine-digit prime, kept going and stopped after
-    // twelve reads. Every 100 ms the three displays are read as assistive
-    // technology reads them: each as shown, all three at one candidate,
-    // moving on between reads. How often assistive technology is told of
-    // their changes is checked over the accessibility bus, where it is told.
-    constexpr qint64 n = 999999937;
+    // A run on an eight-digit prime, kept going, whose percentage moves
+    // every few tenths of a second. Every 100 ms the three displays are read
+    // as assistive technology reads them: each as shown, all three at one
+    // candidate, moving on between reads. The run is stopped once twelve
+    // reads have seen three percentages, or after a minute. How often
+    // assistive technology is told of their changes is checked over the
+    // accessibility bus, where it is told.
+    constexpr qint64 n = 59999999;
+    constexpr int wantedReads = 12, wantedPercentages = 3, mostReads = 600;
     WindowFixture f;
     KeepRunGoing keep(f.cmdStop);
     QTest::keyClicks(f.txtInput, QString::number(n));
@@ -268,6 +272,7 @@ void TestAccessibility::displaysReadAsShown()
 
     QStringList failures;
     QList<qint64> positions;
+    QSet<QString> percentages;
     QTimer reads;
     connect(&reads, &QTimer::timeout, this, [&] {
         const QString status = accessible(f.lblStatus)->text(QAccessible::Name);
@@ -284,8 +289,12 @@ void TestAccessibility::displaysReadAsShown()
         if (p > 0 && (status != expectedStatus || bar != expectedBar))
             failures << QString("%1 and a bar at %2 beside position %3").arg(status).arg(bar).arg(p);
         positions << p;
-        if (positions.size() == 12)
+        percentages << status;
+        const bool enough = positions.size() >= wantedReads && percentages.size() >= wantedPercentages;
+        if (enough || positions.size() == mostReads) {
+            reads.stop();
             QTimer::singleShot(0, &f.window, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
+        }
     });
     reads.start(100);
     QTest::keyClick(f.txtInput, Qt::Key_Return);
@@ -293,7 +302,8 @@ void TestAccessibility::displaysReadAsShown()
 
     QCOMPARE(f.window.outputText(), "Aborted!");
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
-    QCOMPARE(positions.size(), 12);
+    QVERIFY2(percentages.size() >= wantedPercentages,
+             qPrintable(QString("%1 reads saw only %2").arg(positions.size()).arg(percentages.values().join(", "))));
     for (qsizetype k = 1; k < positions.size(); ++k)
         QVERIFY2(positions[k] > positions[k - 1],
                  qPrintable(QString("position %1 after %2").arg(positions[k]).arg(positions[k - 1])));
@@ -302,8 +312,8 @@ void TestAccessibility::displaysReadAsShown()
 void TestAccessibility::progressReported_data()
 {
     QTest::addColumn<int>("pauseMilliseconds");
-    QTest::newRow("run under a second") << 0;
-    QTest::newRow("run of over two seconds") << 2100;
+    QTest::newRow("nothing told in the first two seconds") << 0;
+    QTest::newRow("past two seconds, told at once, then once a second") << 2100;
 }
 
 void TestAccessibility::progressReported()
@@ -332,13 +342,17 @@ void TestAccessibility::progressReported()
     });
     QList<int> shown;
     int framesAfterPause = 0;
+    int shownAtPause = -1, firstNewAfterPause = -1;
     bool stopping = false;
     // After the window's own handler, which shows the frame's value.
     connect(f.window.findChild<QTimer *>("frameTimer"), &QTimer::timeout, this, [&] {
         if (shown.isEmpty() || shown.last() != bar->shownValue())
             shown << bar->shownValue();
-        if (sincePause.isValid())
+        if (sincePause.isValid()) {
             ++framesAfterPause;
+            if (firstNewAfterPause < 0 && bar->shownValue() != shownAtPause)
+                firstNewAfterPause = bar->shownValue();
+        }
         const bool seen =
             shown.size() > 3 && (pauseMilliseconds == 0 || (!reported.isEmpty() && framesAfterPause >= 8));
         if (seen && !stopping) {
@@ -348,6 +362,7 @@ void TestAccessibility::progressReported()
     });
     QTimer::singleShot(0, [&] {
         QTest::qSleep(pauseMilliseconds);
+        shownAtPause = bar->shownValue();
         sincePause.start();
     });
     sinceStart.start();
@@ -361,9 +376,10 @@ void TestAccessibility::progressReported()
         for (const qint64 at : std::as_const(reportedAt))
             QVERIFY2(at >= quietMilliseconds, qPrintable(QString("a value reported %1 ms into the run").arg(at)));
     } else {
-        // The frames after the pause are reported at once, then at most one
-        // a second.
+        // The first new value shown after the pause is reported, then at
+        // most one a second.
         QVERIFY(!reported.isEmpty());
+        QCOMPARE(reported.first(), firstNewAfterPause);
         const qint64 seconds = sincePause.elapsed() / 1000;
         QVERIFY2(reported.size() <= 1 + seconds + 1,
                  qPrintable(QString("%1 reports in %2 frames, %3 s").arg(reported.size()).arg(framesAfterPause)
