@@ -63,13 +63,13 @@ session() {
   # line: what Orca says can be read as it says it.
   script -qfec "orca -u $work/prefs --debug-file /dev/tty" "$work/orca.log" </dev/null >/dev/null 2>&1 &
 
-  # Waits, at most $2 tenths of a second, until Orca's log has a line past
-  # the mark that matches the extended regular expression $1; fails if it
-  # never does.
+  # Waits, at most $2 seconds, until Orca's log has a line past the mark
+  # that matches the extended regular expression $1; fails if it never does.
   local marked=0
   mark() { marked=$(wc -l <"$work/orca.log"); }
   appears() {
-    for _ in $(seq "$2"); do
+    local deadline=$((SECONDS + $2))
+    while [ "$SECONDS" -lt "$deadline" ]; do
       # grep reads all that tail writes: one that stopped at its first match
       # would cut tail off, and the pipeline would fail for it.
       tail -n "+$((marked + 1))" "$work/orca.log" 2>/dev/null | grep -aE "$1" >/dev/null && return 0
@@ -78,9 +78,9 @@ session() {
     return 1
   }
   # The same for at most two minutes (a busy machine slows Orca most),
-  # telling if it never did.
+  # telling if it never did. The probe's run, kept going, gives up later.
   logged() {
-    appears "$1" 1200 || echo "check_screen_reader: Orca never logged: $1" >>"$work/failures"
+    appears "$1" 120 || echo "check_screen_reader: Orca never logged: $1" >>"$work/failures"
   }
   # Orca versions differ in the final full stop of what they read, and older
   # ones name a notification before its text.
@@ -112,7 +112,7 @@ session() {
     for _ in 1 2 3; do
       xdotool windowactivate --sync "$window" || true
       xdotool windowfocus --sync "$window" || true
-      appears "SPEECH OUTPUT: 'Factor Trelvane" 150 && break
+      appears "SPEECH OUTPUT: 'Factor Trelvane" 15 && break
       xdotool windowminimize --sync "$window" || true
     done
     said "Factor Trelvane"
