@@ -112,7 +112,7 @@ class Probe:
             return None
         start, end = (float(v) for v in ran.split()[1:])
         output = self.line("finished ").removeprefix("finished ")
-        stop = {kind: [(float(at), int(passes)) for word, at, passes in
+        stop = {kind: [(float(at), int(passes)) for _, at, passes in
                        (line.split() for line in self.told if line.startswith(f"stop-{kind} "))]
                 for kind in ("pressed", "clicked")}
         return start, end, stop, output
@@ -235,13 +235,13 @@ def stops(way, prime, devices, bus):
             if way != "the close":
                 fail(f"{way}: the probe ended in the middle of a run")
                 return
-            landed += 1  # and the run returned into nothing
+            landed += 1  # the program ended in the middle of the run
             continue
         start, end, stop, output = outcome
-        # A key or the press action clicks Stop as it presses it; a click's
-        # press and release are two events.
-        if way != "a click on Stop" and any(clicked[1] != pressed[1]
-                                            for pressed, clicked in zip(stop["pressed"], stop["clicked"])):
+        # A key or the press action clicks Stop as it presses it, which a
+        # click does only as the button is released.
+        single = way != "a click on Stop"
+        if single and any(clicked[1] != pressed[1] for pressed, clicked in zip(stop["pressed"], stop["clicked"])):
             fail(f"{way}: Stop was clicked in a later pass of the event loop than the one that pressed it")
             return
         if output == aborted and way != "the close":
@@ -249,7 +249,7 @@ def stops(way, prime, devices, bus):
         elif output != result:
             fail(f"{way}: the run ended with {output!r}")
             return
-        elif any(start <= at <= end for at, _ in stop["pressed"]):
+        elif single and any(start <= at <= end for at, _ in stop["pressed"]):
             fail(f"{way}: Stop was pressed during the run, which still went on to {output!r}")
             return
         elif end > sent + MARGIN:

@@ -14,10 +14,10 @@
 // Telling changes nothing in how the program runs: a run goes at full speed,
 // unless --keep-runs-going (below) is given.
 //
-// It also takes commands on stdin, one a line. The benchmark uses them on
-// the offscreen platform, where nothing outside can type or click; they
-// arrive through a socket notifier while a run is going, and are delivered
-// as the platform delivers input:
+// It also takes commands on stdin, one a line: the benchmark's way to act
+// from inside the program on any platform, offscreen included, where
+// nothing outside can type or click. They arrive through a socket notifier
+// while a run is going, and are delivered as the platform delivers input:
 //   type DIGITS   keys typed into the entry box
 //   key NAME      Return or Escape, pressed and released in the window
 //   click NAME    a click on the control with that object name, if shown
@@ -140,8 +140,10 @@ int main(int argc, char *argv[])
     const RunStart runStart(cmdStop);
     qint64 passes = 0;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++passes; });
-    QObject::connect(cmdStop, &QPushButton::pressed, [&] { say(QStringLiteral("stop-pressed %1 %2").arg(now()).arg(passes)); });
-    QObject::connect(cmdStop, &QPushButton::clicked, [&] { say(QStringLiteral("stop-clicked %1 %2").arg(now()).arg(passes)); });
+    QObject::connect(cmdStop, &QPushButton::pressed,
+                     [&] { say(QStringLiteral("stop-pressed %1 %2").arg(now()).arg(passes)); });
+    QObject::connect(cmdStop, &QPushButton::clicked,
+                     [&] { say(QStringLiteral("stop-clicked %1 %2").arg(now()).arg(passes)); });
     QObject::connect(&window, &FrmMain::runFinished, [&] {
         say("ran " + runStart.startedAt + ' ' + now());
         say("finished " + window.outputText().replace("\r\n", "|"));
