@@ -259,10 +259,10 @@ void TestAccessibility::displaysReadAsShown()
     // A run on an eight-digit prime, kept going, whose percentage moves
     // every few tenths of a second. Every 100 ms the three displays are read
     // as assistive technology reads them: each as shown, all three at one
-    // candidate, moving on between reads. The run is stopped once twelve
-    // reads have seen three percentages, or after a minute. How often
-    // assistive technology is told of their changes is checked over the
-    // accessibility bus, where it is told.
+    // candidate, moving on from one display frame to the next. The run is
+    // stopped once twelve reads have seen three percentages, or after a
+    // minute. How often assistive technology is told of their changes is
+    // checked over the accessibility bus, where it is told.
     constexpr qint64 n = 59999999;
     constexpr int wantedReads = 12, wantedPercentages = 3, mostReads = 600;
     WindowFixture f;
@@ -272,6 +272,10 @@ void TestAccessibility::displaysReadAsShown()
 
     QStringList failures;
     QList<qint64> positions;
+    QList<int> frames;  // the display frames shown before each read
+    int framesShown = 0;
+    // After the window's own handler, which shows the frame.
+    connect(f.window.findChild<QTimer *>("frameTimer"), &QTimer::timeout, this, [&] { ++framesShown; });
     QSet<QString> percentages;
     QTimer reads;
     connect(&reads, &QTimer::timeout, this, [&] {
@@ -289,6 +293,7 @@ void TestAccessibility::displaysReadAsShown()
         if (p > 0 && (status != expectedStatus || bar != expectedBar))
             failures << QString("%1 and a bar at %2 beside position %3").arg(status).arg(bar).arg(p);
         positions << p;
+        frames << framesShown;
         percentages << status;
         const bool enough = positions.size() >= wantedReads && percentages.size() >= wantedPercentages;
         if (enough || positions.size() == mostReads) {
@@ -304,9 +309,14 @@ void TestAccessibility::displaysReadAsShown()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     QVERIFY2(percentages.size() >= wantedPercentages,
              qPrintable(QString("%1 reads saw only %2").arg(positions.size()).arg(percentages.values().join(", "))));
-    for (qsizetype k = 1; k < positions.size(); ++k)
-        QVERIFY2(positions[k] > positions[k - 1],
-                 qPrintable(QString("position %1 after %2").arg(positions[k]).arg(positions[k - 1])));
+    // A busy machine may hold the window back until both timers are due,
+    // and the read may come first: two reads of one frame read the same.
+    for (qsizetype k = 1; k < positions.size(); ++k) {
+        const bool newFrame = frames[k] > frames[k - 1];
+        QVERIFY2(newFrame ? positions[k] > positions[k - 1] : positions[k] == positions[k - 1],
+                 qPrintable(QString("position %1 after %2, %3 frames later")
+                                .arg(positions[k]).arg(positions[k - 1]).arg(frames[k] - frames[k - 1])));
+    }
 }
 
 void TestAccessibility::progressReported_data()
