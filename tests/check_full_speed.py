@@ -85,7 +85,7 @@ class Probe:
             try:
                 line = self.lines.get(timeout=max(0, deadline - time.monotonic()))
             except queue.Empty:
-                sys.exit(f"check_full_speed: gave up waiting for {prefix!r} from the probe")
+                sys.exit(f"check_full_speed: gave up waiting for {prefix!r} from the probe, which told {self.told}")
             if line is None or line.startswith(prefix):
                 return line
             self.told.append(line)
@@ -95,6 +95,18 @@ class Probe:
         if line is None:
             sys.exit(f"check_full_speed: the probe ended before telling {prefix!r}")
         return tuple(int(v) for v in line.split()[1:3])
+
+    def expect(self, prefix, value):
+        """Waits until the probe tells `prefix` followed by `value`, which
+        input sent earlier brings."""
+        while (line := self.line(prefix)) != prefix + value:
+            if line is None:
+                sys.exit(f"check_full_speed: the probe ended before telling {prefix}{value}: {self.told}")
+
+    def type(self, drive, digits):
+        """Types the digits into the entry box, and waits until it holds them."""
+        drive.type(digits)
+        self.expect("entry ", digits)
 
     def run_started(self):
         """Waits for the run to start, once."""
@@ -196,9 +208,10 @@ def a_round(way, prime, devices, bus):
             sys.exit(f"check_full_speed: the probe says {probe.gate!r}: its runs are not the ones a user gets")
         stop = stop_button(controls(application(probe.process))) if bus is not None else None
         drive = (XDriver if platform == "x" else WaylandDriver)(probe, devices)
-        drive.type(str(N))
+        probe.type(drive, str(N))
         if prime:
             drive.click_prime()
+            probe.expect("title ", "Prime Trelvane")
         drive.start(way)
         # A screen reader presses Stop once it is there, and a window is
         # closed once it shows a run: a call sent at once could overtake
@@ -265,7 +278,7 @@ def main():
     probe = Probe()
     try:
         drive = (XDriver if platform == "x" else WaylandDriver)(probe, devices)
-        drive.type("12")
+        probe.type(drive, "12")
         drive.start()
         outcome = probe.a_run()
         if outcome is None or outcome[3] != "Factors of 12:|1|2|3|4|6|":

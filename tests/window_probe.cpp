@@ -1,6 +1,7 @@
 // The program's window, as main() shows it, telling on stdout what happens:
 // "gate on" or "gate off" as it starts (whether the event gate decides when
-// a run processes events); "running" as a run starts; "stop-pressed T P"
+// a run processes events); "entry TEXT" and "title TEXT" as the entry box's
+// text and the window's title change; "running" as a run starts; "stop-pressed T P"
 // and "stop-clicked T P" when Stop is pressed and clicked, by whatever
 // means; "ran S E" and then "finished <output>" when the window is idle
 // again after a run (CR LF written as "|"); and, once shown, "prime-option
@@ -33,6 +34,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSocketNotifier>
@@ -137,6 +139,9 @@ int main(int argc, char *argv[])
     const auto *primeOption = window.findChild<QRadioButton *>("optAction1");
 
     say(EventGate::isActive() ? "gate on" : "gate off");
+    QObject::connect(window.findChild<QLineEdit *>("txtInput"), &QLineEdit::textChanged,
+                     [](const QString &text) { say("entry " + text); });
+    QObject::connect(&window, &QWidget::windowTitleChanged, [](const QString &title) { say("title " + title); });
     const RunStart runStart(cmdStop);
     qint64 passes = 0;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++passes; });
