@@ -1,6 +1,8 @@
 #include "number_entry.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -30,6 +32,8 @@ private slots:
     void pasting_data();
     void pasting();
     void textFromCodeIsChecked();
+    void accessibleEdits_data();
+    void accessibleEdits();
 };
 
 void TestNumberEntry::conversion_data()
@@ -290,6 +294,37 @@ void TestNumberEntry::textFromCodeIsChecked()
     QCOMPARE(entry.text(), "42");
     entry.setText("4 2");
     QCOMPARE(entry.text(), "");
+}
+
+void TestNumberEntry::accessibleEdits_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("text");
+
+    // Assistive technology's edits go in as a paste goes in.
+    QTest::newRow("digits inserted") << "12" << 1 << 1 << "3" << "132";
+    QTest::newRow("digits deleted") << "123" << 0 << 2 << "" << "3";
+    QTest::newRow("letters empty it") << "12" << 1 << 2 << "a" << "";
+    QTest::newRow("past nine, the digits there stay") << "00" << 0 << 0 << "8888888888" << "888888800";
+}
+
+void TestNumberEntry::accessibleEdits()
+{
+    QFETCH(QString, before);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, replacement);
+    QFETCH(QString, text);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, before);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(f.txtInput);
+    QVERIFY(accessible && accessible->editableTextInterface());
+    accessible->editableTextInterface()->replaceText(start, end, replacement);
+    QCOMPARE(f.txtInput->text(), text);
 }
 
 WINDOW_TEST_MAIN(TestNumberEntry)

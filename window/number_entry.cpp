@@ -118,9 +118,15 @@ public:
     void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString &text) override
     {
-        if (entry()->isReadOnly() || !entry()->isEnabled() || startOffset < 0 || endOffset < startOffset)
+        QString changed = entry()->text();
+        if (entry()->isReadOnly() || !entry()->isEnabled() || startOffset < 0 || endOffset < startOffset
+            || startOffset > changed.size())
             return;
-        entry()->setText(entry()->text().replace(startOffset, endOffset - startOffset, text));
+        changed.remove(startOffset, endOffset - startOffset);
+        // Past nine digits, what is inserted is cut, as in a paste; the
+        // digits already there stay.
+        changed.insert(startOffset, text.left(std::max(0, NumberEntry::maxDigits - int(changed.size()))));
+        entry()->setText(changed);
     }
 
 protected:
