@@ -210,6 +210,7 @@ void TestNumberEntry::compositionOverASelection()
 
 void TestNumberEntry::filteredCommitPlacesTheCursor_data()
 {
+    QTest::addColumn<QString>("before");  // | marks the cursor
     QTest::addColumn<QString>("commit");
     QTest::addColumn<int>("selectionAt");  // the input method's, from the cursor; -1: none sent
     QTest::addColumn<int>("selectionLength");
@@ -217,18 +218,21 @@ void TestNumberEntry::filteredCommitPlacesTheCursor_data()
     QTest::addColumn<int>("cursor");
     QTest::addColumn<QString>("selected");
 
-    // Committed at the cursor in 5|6. An on-screen keyboard places the
-    // cursor itself, where its unfiltered commit would have left it.
-    QTest::newRow("cursor after the commit") << "1a2" << 3 << 0 << "5126" << 3 << "";
-    QTest::newRow("no cursor sent") << "1a2" << -1 << 0 << "5126" << 3 << "";
-    QTest::newRow("cursor inside the commit") << "1a2" << 2 << 0 << "5126" << 2 << "";
-    QTest::newRow("commit selected") << "1a2" << 0 << 3 << "5126" << 3 << "12";
-    QTest::newRow("cursor past the commit") << "ab1" << 4 << 0 << "516" << 3 << "";
-    QTest::newRow("nothing left") << "ab" << 2 << 0 << "56" << 1 << "";
+    // An on-screen keyboard places the cursor itself, where its unfiltered
+    // commit would have left it.
+    QTest::newRow("cursor after the commit") << "5|6" << "1a2" << 3 << 0 << "5126" << 3 << "";
+    QTest::newRow("no cursor sent") << "5|6" << "1a2" << -1 << 0 << "5126" << 3 << "";
+    QTest::newRow("cursor inside the commit") << "5|6" << "1a2" << 2 << 0 << "5126" << 2 << "";
+    QTest::newRow("commit selected") << "5|6" << "1a2" << 0 << 3 << "5126" << 3 << "12";
+    QTest::newRow("cursor past the commit") << "5|6" << "ab1" << 4 << 0 << "516" << 3 << "";
+    QTest::newRow("nothing left") << "5|6" << "ab" << 2 << 0 << "56" << 1 << "";
+    // Only one 9 finds room: the cursor goes after it.
+    QTest::newRow("cut at nine digits") << "1234|5678" << "9a9" << 3 << 0 << "123495678" << 5 << "";
 }
 
 void TestNumberEntry::filteredCommitPlacesTheCursor()
 {
+    QFETCH(QString, before);
     QFETCH(QString, commit);
     QFETCH(int, selectionAt);
     QFETCH(int, selectionLength);
@@ -237,11 +241,12 @@ void TestNumberEntry::filteredCommitPlacesTheCursor()
     QFETCH(QString, selected);
 
     WindowFixture f;
-    QTest::keyClicks(f.txtInput, "56");
-    QTest::keyClick(f.txtInput, Qt::Key_Left);
+    const int at = int(before.indexOf(u'|'));
+    QTest::keyClicks(f.txtInput, QString(before).remove(u'|'));
+    f.txtInput->setCursorPosition(at);
     QList<QInputMethodEvent::Attribute> attributes;
     if (selectionAt >= 0)
-        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection, 1 + selectionAt, selectionLength);
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection, at + selectionAt, selectionLength);
     QInputMethodEvent event({}, attributes);
     event.setCommitString(commit);
     QApplication::sendEvent(f.txtInput, &event);

@@ -179,23 +179,31 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
         event->accept();
         return;
     }
+    // Only the digits that find room before the ninth go in: the rest are
+    // refused, as typed ones are. The room is what the selection and the
+    // input method's replacement leave, as the line edit removes them.
+    const int insertedAt =
+        std::max(0, (hasSelectedText() ? selectionStart() : cursorPosition()) + event->replacementStart());
+    const int left = int(text().size()) - int(selectedText().size());
+    const bool replaces = event->replacementLength() > 0 && insertedAt + event->replacementLength() <= left;
+    const int room = maxDigits - (left - (replaces ? event->replacementLength() : 0));
+    digits.truncate(std::max(0, room));
     if (digits == commit) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
 
     // Where the input method placed the cursor or a selection, it counted
-    // the whole commit: each place moves back by the characters dropped
-    // before it.
-    const int insertedAt =
-        std::max(0, (hasSelectedText() ? selectionStart() : cursorPosition()) + event->replacementStart());
+    // the whole commit: each place moves back by the characters dropped or
+    // refused before it.
     const auto typedPosition = [&](int position) {
         const int into = position - insertedAt;
         if (into <= 0)
             return position;
         if (into >= commit.size())
             return position - int(commit.size() - digits.size());
-        return insertedAt + int(std::count_if(commit.cbegin(), commit.cbegin() + into, isDigit));
+        return insertedAt
+               + std::min(int(digits.size()), int(std::count_if(commit.cbegin(), commit.cbegin() + into, isDigit)));
     };
     QList<QInputMethodEvent::Attribute> attributes;
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
