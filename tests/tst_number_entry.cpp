@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+#include <climits>
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<qint32>)
@@ -34,6 +35,8 @@ private slots:
     void textFromCodeIsChecked();
     void accessibleEdits_data();
     void accessibleEdits();
+    void accessibleSelection_data();
+    void accessibleSelection();
 };
 
 void TestNumberEntry::conversion_data()
@@ -330,6 +333,33 @@ void TestNumberEntry::accessibleEdits()
     QVERIFY(accessible && accessible->editableTextInterface());
     accessible->editableTextInterface()->replaceText(start, end, replacement);
     QCOMPARE(f.txtInput->text(), text);
+}
+
+void TestNumberEntry::accessibleSelection_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("selected");
+
+    // In 1234; a client of the accessibility bus names any offsets it likes.
+    QTest::newRow("within") << 1 << 3 << "23";
+    QTest::newRow("end past the text") << 1 << 100 << "234";
+    QTest::newRow("end before the start") << 3 << 1 << "23";
+    QTest::newRow("start far past the text") << INT_MAX << -12 << "";
+}
+
+void TestNumberEntry::accessibleSelection()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, selected);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "1234");
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(f.txtInput);
+    QVERIFY(accessible && accessible->textInterface());
+    accessible->textInterface()->setSelection(0, start, end);
+    QCOMPARE(f.txtInput->selectedText(), selected);
 }
 
 WINDOW_TEST_MAIN(TestNumberEntry)

@@ -78,8 +78,12 @@ public:
     }
     void setSelection(int selectionIndex, int startOffset, int endOffset) override
     {
-        if (selectionIndex == 0)
-            entry()->setSelection(startOffset, endOffset - startOffset);
+        // The line edit selects nothing from a start outside the text, and
+        // up to the end of the text from one inside it. The offsets come from
+        // outside the program, so their difference may not be an int.
+        const int size = int(entry()->text().size());
+        if (selectionIndex == 0 && startOffset >= 0 && startOffset <= size)
+            entry()->setSelection(startOffset, std::clamp(endOffset, 0, size) - startOffset);
     }
     int cursorPosition() const override { return entry()->cursorPosition(); }
     void setCursorPosition(int position) override { entry()->setCursorPosition(position); }
