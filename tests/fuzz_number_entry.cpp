@@ -184,6 +184,9 @@ public:
         stage->xSelection.clear();
         entry->show();
         entry->setFocus(Qt::OtherFocusReason);
+        // Inputs must not depend on the ones before them.
+        if (QApplication::focusWidget() != entry.data())
+            fail(QStringLiteral("the fuzzing window is no longer active"));
         held.insert(QString());
     }
 
@@ -551,13 +554,18 @@ private:
         endComposition();
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(entry);
         QAccessibleTextInterface *text = accessible ? accessible->textInterface() : nullptr;
+        // The line edit's own functions are called only by the program, and
+        // with places near the text: Qt's own sum of a start and a length
+        // far apart overflows.
+        const int nearA = std::clamp(a, -100, 100);
+        const int nearB = std::clamp(b, -100, 100);
         switch (kind) {
         case 0:
-            step(QStringLiteral("select %1 characters from %2").arg(b).arg(a), [&] { entry->setSelection(a, b); },
-                 same);
+            step(QStringLiteral("select %1 characters from %2").arg(nearB).arg(nearA),
+                 [&] { entry->setSelection(nearA, nearB); }, same);
             break;
         case 1:
-            step(QStringLiteral("cursor to %1").arg(a), [&] { entry->setCursorPosition(a); }, same);
+            step(QStringLiteral("cursor to %1").arg(nearA), [&] { entry->setCursorPosition(nearA); }, same);
             break;
         case 2:
             step(QStringLiteral("accessible selection from %1 to %2").arg(a).arg(b), [&] {
@@ -644,6 +652,10 @@ private:
             allowed = pasteOf(clipboard);
         step(QStringLiteral("choose %1").arg(chosen.isEmpty() ? QStringLiteral("nothing") : chosen), [&] {
             menu->hide();
+            // The offscreen platform leaves no window active when a popup
+            // closes; a desktop gives the window its activation back.
+            stage->window.activateWindow();
+            QWindowSystemInterface::flushWindowSystemEvents();
             if (action && action->isEnabled())
                 action->trigger();
             delete menu;
