@@ -138,6 +138,9 @@ void TestNumberEntry::inputMethodCommit_data()
     QTest::newRow("letter replacing a digit") << QString::fromUtf8("\u00b3") << -1 << 1 << "123";
     QTest::newRow("digit replacing a digit") << "4" << -1 << 1 << "124";
     QTest::newRow("past nine digits") << "4567890" << 0 << 0 << "123456789";
+    // The range lies partly or wholly outside the text.
+    QTest::newRow("replacing past the end") << "0" << 2 << 4 << "1230";
+    QTest::newRow("replacing from far away") << "4" << INT_MAX << 1 << "1234";
 }
 
 void TestNumberEntry::inputMethodCommit()
@@ -153,6 +156,7 @@ void TestNumberEntry::inputMethodCommit()
     event.setCommitString(commit, replacementStart, replacementLength);
     QApplication::sendEvent(f.txtInput, &event);
     QCOMPARE(f.txtInput->text(), text);
+    QVERIFY(!f.txtInput->hasSelectedText());
 }
 
 void TestNumberEntry::compositionIsNoPartOfTheNumber()

@@ -183,46 +183,47 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
         event->accept();
         return;
     }
+    // The input method names what it replaces from the cursor, which is
+    // where the selection starts once the line edit has removed it. The
+    // line edit trusts the range and leaves a selection outside the text
+    // for one that is not in it, so the range is kept to the text here.
+    const int cursor = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int left = int(text().size() - selectedText().size());
+    const qint64 from = std::clamp<qint64>(qint64(cursor) + event->replacementStart(), 0, left);
+    const qint64 to = std::clamp<qint64>(from + std::max(0, event->replacementLength()), from, left);
     // Only the digits that find room before the ninth go in: the rest are
-    // refused, as typed ones are. The room is what the selection and the
-    // input method's replacement leave, as the line edit removes them.
-    const int insertedAt =
-        std::max(0, (hasSelectedText() ? selectionStart() : cursorPosition()) + event->replacementStart());
-    const int left = int(text().size()) - int(selectedText().size());
-    const bool replaces = event->replacementLength() > 0 && insertedAt + event->replacementLength() <= left;
-    const int room = maxDigits - (left - (replaces ? event->replacementLength() : 0));
-    digits.truncate(std::max(0, room));
-    if (digits == commit) {
-        QLineEdit::inputMethodEvent(event);
-        return;
-    }
+    // refused, as typed ones are.
+    digits.truncate(std::max<qint64>(0, maxDigits - (left - (to - from))));
+    // A commit with no digit left replaces nothing and moves nothing; an
+    // empty one deletes what it replaces, as an on-screen keyboard's
+    // Backspace does.
+    const bool types = !digits.isEmpty() || commit.isEmpty();
 
     // Where the input method placed the cursor or a selection, it counted
     // the whole commit: each place moves back by the characters dropped or
-    // refused before it.
-    const auto typedPosition = [&](int position) {
-        const int into = position - insertedAt;
-        if (into <= 0)
-            return position;
+    // refused before it. The places may be anywhere; the line edit keeps
+    // them to the text.
+    const auto typedPosition = [&](qint64 position) {
+        const qint64 into = position - from;
         if (into >= commit.size())
-            return position - int(commit.size() - digits.size());
-        return insertedAt
-               + std::min(int(digits.size()), int(std::count_if(commit.cbegin(), commit.cbegin() + into, isDigit)));
+            position -= commit.size() - digits.size();
+        else if (into > 0)
+            position = from + std::min<qint64>(digits.size(), std::count_if(commit.cbegin(), commit.cbegin() + into, isDigit));
+        return int(std::clamp<qint64>(position, -1, maxDigits + 1));
     };
     QList<QInputMethodEvent::Attribute> attributes;
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
         if (attribute.type != QInputMethodEvent::Selection) {
             attributes << attribute;
-        } else if (!digits.isEmpty()) {
+        } else if (types) {
             const int start = typedPosition(attribute.start);
             attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection, start,
-                                                       typedPosition(attribute.start + attribute.length) - start);
+                                                       typedPosition(qint64(attribute.start) + attribute.length) - start);
         }
     }
-    // A commit with no digit left replaces nothing either.
     QInputMethodEvent typed(event->preeditString(), attributes);
-    if (!digits.isEmpty())
-        typed.setCommitString(digits, event->replacementStart(), event->replacementLength());
+    if (types)
+        typed.setCommitString(digits, int(from - cursor), int(to - from));
     QLineEdit::inputMethodEvent(&typed);
     event->setAccepted(typed.isAccepted());
 }
