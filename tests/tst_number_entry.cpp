@@ -25,6 +25,8 @@ private slots:
     void inputMethodCommit_data();
     void inputMethodCommit();
     void compositionIsNoPartOfTheNumber();
+    void keyThroughComposition_data();
+    void keyThroughComposition();
     void compositionOverASelection_data();
     void compositionOverASelection();
     void filteredCommitPlacesTheCursor_data();
@@ -174,6 +176,32 @@ void TestNumberEntry::compositionIsNoPartOfTheNumber()
     QCOMPARE(f.txtInput->text(), "123");
     QTest::keyClicks(f.txtInput, "4");
     QCOMPARE(f.txtInput->text(), "1234");
+}
+
+void TestNumberEntry::keyThroughComposition_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    // A key that the input method lets through while it shows a composition.
+    QTest::newRow("right") << int(Qt::Key_Right) << Qt::KeyboardModifiers();
+    QTest::newRow("word right") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("select right") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+void TestNumberEntry::keyThroughComposition()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "12");
+    QInputMethodEvent composing(QStringLiteral("^^"), {});
+    QApplication::sendEvent(f.txtInput, &composing);
+    QTest::keyClick(f.txtInput, Qt::Key(key), modifiers);
+    QCOMPARE(f.txtInput->cursorPosition(), 2);
+    QTest::keyClicks(f.txtInput, "3");
+    QCOMPARE(f.txtInput->text(), "123");
 }
 
 void TestNumberEntry::compositionOverASelection_data()

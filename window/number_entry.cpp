@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStyle>
@@ -164,7 +166,24 @@ void NumberEntry::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    // A key that the input method lets through while it shows a composition
+    // ends the composition first, as a click does. The line edit would
+    // otherwise move the cursor through the composition as if it were
+    // text, past the end of the text.
+    if (composing)
+        endComposition();
     QLineEdit::keyPressEvent(event);
+}
+
+void NumberEntry::endComposition()
+{
+    // The input method commits what it shows, where it does that; what is
+    // still shown then goes.
+    QGuiApplication::inputMethod()->commit();
+    if (composing) {
+        QInputMethodEvent end;
+        inputMethodEvent(&end);
+    }
 }
 
 void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
@@ -224,6 +243,7 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
     QInputMethodEvent typed(event->preeditString(), attributes);
     if (types)
         typed.setCommitString(digits, int(from - cursor), int(to - from));
+    composing = !typed.preeditString().isEmpty();
     QLineEdit::inputMethodEvent(&typed);
     event->setAccepted(typed.isAccepted());
 }
