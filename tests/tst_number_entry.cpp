@@ -27,6 +27,8 @@ private slots:
     void compositionIsNoPartOfTheNumber();
     void keyThroughComposition_data();
     void keyThroughComposition();
+    void compositionEndsOverASelection_data();
+    void compositionEndsOverASelection();
     void compositionOverASelection_data();
     void compositionOverASelection();
     void filteredCommitPlacesTheCursor_data();
@@ -202,6 +204,41 @@ void TestNumberEntry::keyThroughComposition()
     QCOMPARE(f.txtInput->cursorPosition(), 2);
     QTest::keyClicks(f.txtInput, "3");
     QCOMPARE(f.txtInput->text(), "123");
+}
+
+void TestNumberEntry::compositionEndsOverASelection_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replacementStart");
+    QTest::addColumn<int>("replacementLength");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+
+    // A composition shown at the end of 1234, during which the input method
+    // selects 23; then it ends.
+    QTest::newRow("dropped") << "" << 0 << 0 << "1234" << "23";
+    QTest::newRow("no digit committed") << QString::fromUtf8("\u00e9") << 0 << 0 << "1234" << "23";
+    QTest::newRow("on-screen Backspace") << "" << -1 << 1 << "14" << "";
+}
+
+void TestNumberEntry::compositionEndsOverASelection()
+{
+    QFETCH(QString, commit);
+    QFETCH(int, replacementStart);
+    QFETCH(int, replacementLength);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "1234");
+    QInputMethodEvent composing(QString::fromUtf8("\u00b4"), {{QInputMethodEvent::Selection, 1, 2, {}}});
+    QApplication::sendEvent(f.txtInput, &composing);
+    QCOMPARE(f.txtInput->selectedText(), "23");
+    QInputMethodEvent ended;
+    ended.setCommitString(commit, replacementStart, replacementLength);
+    QApplication::sendEvent(f.txtInput, &ended);
+    QCOMPARE(f.txtInput->text(), text);
+    QCOMPARE(f.txtInput->selectedText(), selected);
 }
 
 void TestNumberEntry::compositionOverASelection_data()

@@ -195,13 +195,11 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
     QString digits;
     std::copy_if(commit.cbegin(), commit.cend(), std::back_inserter(digits), isDigit);
     // Over a selection, Qt's line edit deletes the selected digits as soon
-    // as it shows a composition, and a commit with no digit left must leave
-    // them too, as a discarded key does. So there the composition is not
-    // shown, and the selection waits for the digits of the commit.
-    if (digits.isEmpty() && hasSelectedText() && (!commit.isEmpty() || !event->preeditString().isEmpty())) {
-        event->accept();
-        return;
-    }
+    // as it shows a composition or ends one, and a commit with no digit
+    // left must leave them too, as a discarded key does. So there no
+    // composition is shown, and the selection waits for the digits of the
+    // commit.
+    const bool overSelection = digits.isEmpty() && hasSelectedText();
     // The input method names what it replaces from the cursor, which is
     // where the selection starts once the line edit has removed it. The
     // line edit trusts the range and leaves a selection outside the text
@@ -240,11 +238,30 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
                                                        typedPosition(qint64(attribute.start) + attribute.length) - start);
         }
     }
-    QInputMethodEvent typed(event->preeditString(), attributes);
-    if (types)
+    // An on-screen keyboard's Backspace over a selection deletes the
+    // selection alone, as the key does.
+    const bool deletesSelection = overSelection && to > from;
+    if (deletesSelection)
+        backspace();
+    QInputMethodEvent typed(overSelection ? QString() : event->preeditString(), attributes);
+    if (types && !deletesSelection)
         typed.setCommitString(digits, int(from - cursor), int(to - from));
     composing = !typed.preeditString().isEmpty();
-    QLineEdit::inputMethodEvent(&typed);
+    // Otherwise the selection is set aside while the line edit takes the
+    // event, and made again, unless the input method places one itself.
+    if (overSelection && !deletesSelection) {
+        const int at = cursorPosition();
+        const int anchor = at == selectionStart() ? selectionEnd() : selectionStart();
+        deselect();
+        QLineEdit::inputMethodEvent(&typed);
+        const bool placed = std::any_of(attributes.cbegin(), attributes.cend(), [](const auto &attribute) {
+            return attribute.type == QInputMethodEvent::Selection;
+        });
+        if (!placed)
+            setSelection(anchor, at - anchor);
+    } else {
+        QLineEdit::inputMethodEvent(&typed);
+    }
     event->setAccepted(typed.isAccepted());
 }
 
