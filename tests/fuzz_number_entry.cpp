@@ -224,6 +224,8 @@ private:
         const int selStart = entry->hasSelectedText() ? entry->selectionStart() : entry->cursorPosition();
         const int selEnd = entry->hasSelectedText() ? entry->selectionEnd() : entry->cursorPosition();
         const int cursor = entry->cursorPosition();
+        if (trace)
+            std::fprintf(stderr, "%s ...\n", qPrintable(what));
         act();
         if (!entry)
             fail(QStringLiteral("the entry box was deleted"));
