@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTextCharFormat>
 
 #include <climits>
 #include <optional>
@@ -27,6 +28,8 @@ private slots:
     void compositionIsNoPartOfTheNumber();
     void keyThroughComposition_data();
     void keyThroughComposition();
+    void compositionFormats_data();
+    void compositionFormats();
     void compositionEndsOverASelection_data();
     void compositionEndsOverASelection();
     void compositionOverASelection_data();
@@ -204,6 +207,35 @@ void TestNumberEntry::keyThroughComposition()
     QCOMPARE(f.txtInput->cursorPosition(), 2);
     QTest::keyClicks(f.txtInput, "3");
     QCOMPARE(f.txtInput->text(), "123");
+}
+
+void TestNumberEntry::compositionFormats_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+
+    // Formats of a composition of three characters; the input method names
+    // any it likes.
+    QTest::newRow("whole") << 0 << 3;
+    QTest::newRow("past its end") << 2 << 15;
+    QTest::newRow("far past its end") << 2 << INT_MAX;
+    QTest::newRow("backwards") << 2 << -4;
+    QTest::newRow("before it") << -5 << 3;
+}
+
+void TestNumberEntry::compositionFormats()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "12");
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    QInputMethodEvent composing(QStringLiteral("^^^"), {{QInputMethodEvent::TextFormat, start, length, underlined}});
+    QApplication::sendEvent(f.txtInput, &composing);
+    QCOMPARE(f.txtInput->text(), "12");
+    QVERIFY(!f.txtInput->grab().isNull());
 }
 
 void TestNumberEntry::compositionEndsOverASelection_data()

@@ -228,9 +228,21 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
             position = from + std::min<qint64>(digits.size(), std::count_if(commit.cbegin(), commit.cbegin() + into, isDigit));
         return int(std::clamp<qint64>(position, -1, maxDigits + 1));
     };
+    // The formats and the cursor of a composition lie within it: Qt's text
+    // layout reads outside its text for a format that does not.
+    const QString shown = overSelection ? QString() : event->preeditString();
+    const auto inComposition = [&](qint64 place) { return int(std::clamp<qint64>(place, 0, shown.size())); };
     QList<QInputMethodEvent::Attribute> attributes;
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
-        if (attribute.type != QInputMethodEvent::Selection) {
+        if (attribute.type == QInputMethodEvent::TextFormat) {
+            const int start = inComposition(attribute.start);
+            const int end = std::max(start, inComposition(qint64(attribute.start) + attribute.length));
+            if (end > start)
+                attributes << QInputMethodEvent::Attribute(attribute.type, start, end - start, attribute.value);
+        } else if (attribute.type == QInputMethodEvent::Cursor) {
+            attributes << QInputMethodEvent::Attribute(attribute.type, inComposition(attribute.start), attribute.length,
+                                                       attribute.value);
+        } else if (attribute.type != QInputMethodEvent::Selection) {
             attributes << attribute;
         } else if (types) {
             const int start = typedPosition(attribute.start);
@@ -243,7 +255,7 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
     const bool deletesSelection = overSelection && to > from;
     if (deletesSelection)
         backspace();
-    QInputMethodEvent typed(overSelection ? QString() : event->preeditString(), attributes);
+    QInputMethodEvent typed(shown, attributes);
     if (types && !deletesSelection)
         typed.setCommitString(digits, int(from - cursor), int(to - from));
     composing = !typed.preeditString().isEmpty();
