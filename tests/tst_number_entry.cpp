@@ -251,6 +251,7 @@ void TestNumberEntry::compositionEndsOverASelection_data()
     QTest::newRow("dropped") << "" << 0 << 0 << "1234" << "23";
     QTest::newRow("no digit committed") << QString::fromUtf8("\u00e9") << 0 << 0 << "1234" << "23";
     QTest::newRow("on-screen Backspace") << "" << -1 << 1 << "14" << "";
+    QTest::newRow("no digit replacing") << "," << -1 << 1 << "1234" << "23";
 }
 
 void TestNumberEntry::compositionEndsOverASelection()

@@ -252,7 +252,7 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
     }
     // An on-screen keyboard's Backspace over a selection deletes the
     // selection alone, as the key does.
-    const bool deletesSelection = overSelection && to > from;
+    const bool deletesSelection = overSelection && commit.isEmpty() && to > from;
     if (deletesSelection)
         backspace();
     QInputMethodEvent typed(shown, attributes);
