@@ -37,6 +37,8 @@ private slots:
     void filteredCommitPlacesTheCursor_data();
     void filteredCommitPlacesTheCursor();
     void asksInputMethodsForDigits();
+    void undoAndRedo_data();
+    void undoAndRedo();
     void pasting_data();
     void pasting();
     void textFromCodeIsChecked();
@@ -366,6 +368,36 @@ void TestNumberEntry::asksInputMethodsForDigits()
     const auto hints = Qt::InputMethodHints(f.txtInput->inputMethodQuery(Qt::ImHints).toInt());
     QVERIFY(hints.testFlag(Qt::ImhDigitsOnly));
     QVERIFY(hints.testFlag(Qt::ImhNoPredictiveText));
+}
+
+void TestNumberEntry::undoAndRedo_data()
+{
+    QTest::addColumn<Qt::Key>("select");  // selects the last digit of 40
+
+    // A digit typed over the selection, undone and redone by the context
+    // menu's items.
+    QTest::newRow("selected forwards") << Qt::Key_End;
+    QTest::newRow("selected backwards") << Qt::Key_Left;
+}
+
+void TestNumberEntry::undoAndRedo()
+{
+    QFETCH(Qt::Key, select);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "40");
+    if (select == Qt::Key_End)
+        QTest::keyClick(f.txtInput, Qt::Key_Left);
+    QTest::keyClick(f.txtInput, select, Qt::ShiftModifier);
+    QCOMPARE(f.txtInput->selectedText(), "0");
+    QTest::keyClicks(f.txtInput, "5");
+    QCOMPARE(f.txtInput->text(), "45");
+    f.txtInput->undo();
+    QCOMPARE(f.txtInput->text(), "40");
+    f.txtInput->redo();
+    QCOMPARE(f.txtInput->text(), "45");
+    QVERIFY(!f.txtInput->hasSelectedText() || f.txtInput->selectionStart() >= 0);
+    QVERIFY(f.txtInput->selectionEnd() <= f.txtInput->text().size());
 }
 
 void TestNumberEntry::pasting_data()

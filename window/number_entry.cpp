@@ -279,6 +279,10 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
 
 void NumberEntry::emptyUnlessNumber(const QString &text)
 {
+    // Qt's redo of a selection deleted with the cursor at its start selects
+    // from before the text; such a selection goes, the cursor stays.
+    if (hasSelectedText() && (selectionStart() < 0 || selectionEnd() > text.size()))
+        deselect();
     // The empty text stays as it is, so emptying never triggers another change.
     if (!text.isEmpty() && !numberFromText(text))
         clear();
