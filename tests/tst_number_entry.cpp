@@ -39,6 +39,7 @@ private slots:
     void asksInputMethodsForDigits();
     void undoAndRedo_data();
     void undoAndRedo();
+    void redoPlacesTheCursorInTheText();
     void pasting_data();
     void pasting();
     void textFromCodeIsChecked();
@@ -398,6 +399,24 @@ void TestNumberEntry::undoAndRedo()
     QCOMPARE(f.txtInput->text(), "45");
     QVERIFY(!f.txtInput->hasSelectedText() || f.txtInput->selectionStart() >= 0);
     QVERIFY(f.txtInput->selectionEnd() <= f.txtInput->text().size());
+}
+
+void TestNumberEntry::redoPlacesTheCursorInTheText()
+{
+    // 6, then 000 dropped after it from the start; both undone, the first redone.
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "6");
+    QTest::keyClick(f.txtInput, Qt::Key_Home);
+    f.txtInput->setCursorPosition(1);
+    f.txtInput->insert("000");
+    f.txtInput->undo();
+    f.txtInput->undo();
+    QCOMPARE(f.txtInput->text(), "");
+    f.txtInput->redo();
+    QCOMPARE(f.txtInput->text(), "6");
+    QCOMPARE(f.txtInput->cursorPosition(), 1);
+    QTest::keyClicks(f.txtInput, "7");
+    QCOMPARE(f.txtInput->text(), "67");
 }
 
 void TestNumberEntry::pasting_data()

@@ -279,10 +279,16 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
 
 void NumberEntry::emptyUnlessNumber(const QString &text)
 {
-    // Qt's redo of a selection deleted with the cursor at its start selects
-    // from before the text; such a selection goes, the cursor stays.
+    // Qt's redo can leave the selection or the cursor outside the text: a
+    // redo of typing over a selection made backwards selects from before
+    // the text, and one of typing after a later edit's undo puts the cursor
+    // where that edit had it. Such a selection goes, and the cursor comes
+    // back to the end of the text, where the next digit would otherwise go
+    // after blanks.
     if (hasSelectedText() && (selectionStart() < 0 || selectionEnd() > text.size()))
         deselect();
+    if (cursorPosition() > text.size())
+        setCursorPosition(int(text.size()));
     // The empty text stays as it is, so emptying never triggers another change.
     if (!text.isEmpty() && !numberFromText(text))
         clear();
