@@ -25,6 +25,8 @@ private slots:
     void editingKeys();
     void inputMethodCommit_data();
     void inputMethodCommit();
+    void commitOverASelection_data();
+    void commitOverASelection();
     void compositionIsNoPartOfTheNumber();
     void keyThroughComposition_data();
     void keyThroughComposition();
@@ -167,6 +169,34 @@ void TestNumberEntry::inputMethodCommit()
     QApplication::sendEvent(f.txtInput, &event);
     QCOMPARE(f.txtInput->text(), text);
     QVERIFY(!f.txtInput->hasSelectedText());
+}
+
+void TestNumberEntry::commitOverASelection_data()
+{
+    QTest::addColumn<int>("replacementStart");  // from the start of the selection
+    QTest::addColumn<int>("replacementLength");
+
+    // 5 committed over 23 in 1234, as a typed 5 replaces it, whatever else
+    // the input method names; an undo gives 1234 back.
+    QTest::newRow("nothing else") << 0 << 0;
+    QTest::newRow("the digit before") << -1 << 1;
+    QTest::newRow("the digit after") << 0 << 1;
+}
+
+void TestNumberEntry::commitOverASelection()
+{
+    QFETCH(int, replacementStart);
+    QFETCH(int, replacementLength);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "1234");
+    f.txtInput->setSelection(1, 2);
+    QInputMethodEvent event;
+    event.setCommitString("5", replacementStart, replacementLength);
+    QApplication::sendEvent(f.txtInput, &event);
+    QCOMPARE(f.txtInput->text(), "154");
+    f.txtInput->undo();
+    QCOMPARE(f.txtInput->text(), "1234");
 }
 
 void TestNumberEntry::compositionIsNoPartOfTheNumber()

@@ -204,10 +204,14 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
     // where the selection starts once the line edit has removed it. The
     // line edit trusts the range and leaves a selection outside the text
     // for one that is not in it, so the range is kept to the text here.
+    // Over a selection, digits replace the selection alone, as typed ones
+    // do: the line edit would also delete the input method's range, apart
+    // from the selection, and an undo would stop in between.
     const int cursor = hasSelectedText() ? selectionStart() : cursorPosition();
     const int left = int(text().size() - selectedText().size());
-    const qint64 from = std::clamp<qint64>(qint64(cursor) + event->replacementStart(), 0, left);
-    const qint64 to = std::clamp<qint64>(from + std::max(0, event->replacementLength()), from, left);
+    const bool ranged = !hasSelectedText() || overSelection;
+    const qint64 from = ranged ? std::clamp<qint64>(qint64(cursor) + event->replacementStart(), 0, left) : cursor;
+    const qint64 to = ranged ? std::clamp<qint64>(from + std::max(0, event->replacementLength()), from, left) : from;
     // Only the digits that find room before the ninth go in: the rest are
     // refused, as typed ones are.
     digits.truncate(std::max<qint64>(0, maxDigits - (left - (to - from))));
@@ -225,7 +229,8 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
         if (into >= commit.size())
             position -= commit.size() - digits.size();
         else if (into > 0)
-            position = from + std::min<qint64>(digits.size(), std::count_if(commit.cbegin(), commit.cbegin() + into, isDigit));
+            position = from + std::min<qint64>(digits.size(),
+                                               std::count_if(commit.cbegin(), commit.cbegin() + into, isDigit));
         return int(std::clamp<qint64>(position, -1, maxDigits + 1));
     };
     // The formats and the cursor of a composition lie within it: Qt's text
@@ -240,14 +245,14 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
             if (end > start)
                 attributes << QInputMethodEvent::Attribute(attribute.type, start, end - start, attribute.value);
         } else if (attribute.type == QInputMethodEvent::Cursor) {
-            attributes << QInputMethodEvent::Attribute(attribute.type, inComposition(attribute.start), attribute.length,
-                                                       attribute.value);
+            attributes << QInputMethodEvent::Attribute(attribute.type, inComposition(attribute.start),
+                                                       attribute.length, attribute.value);
         } else if (attribute.type != QInputMethodEvent::Selection) {
             attributes << attribute;
         } else if (types) {
             const int start = typedPosition(attribute.start);
-            attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection, start,
-                                                       typedPosition(qint64(attribute.start) + attribute.length) - start);
+            const int end = typedPosition(qint64(attribute.start) + attribute.length);
+            attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection, start, end - start);
         }
     }
     // An on-screen keyboard's Backspace over a selection deletes the
