@@ -96,7 +96,8 @@ public:
             u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9',
             u'a', u'Z', u' ', u'-', u'+', u'.', u',', u'\n', u'\t', u'\b',
             u'\x7f', u'\x16', u'\x1a', u'\0', u'^', u'\u00b4', u'\u00e9', u'\u00b9', u'\u00b2', u'\u0664',
-            u'\uff14', char16_t(0xd835), char16_t(0xdfd7), u'\u0301', u'\u20ac', u'\u200f', u'\u200b', u'\u2167', u'\u2460', u'e',
+            u'\uff14', char16_t(0xd835), char16_t(0xdfd7), u'\u0301', u'\u20ac',
+            u'\u200f', u'\u200b', u'\u2167', u'\u2460', u'e',
         };
         constexpr int letters = int(std::size(alphabet));
         QString s;
@@ -238,7 +239,8 @@ private:
             fail(QStringLiteral("%1 became %2").arg(quoted(before), quoted(after)));
         checkPlaces(after);
         if (trace)
-            std::fprintf(stderr, "%s: %s -> %s\n", qPrintable(what), qPrintable(quoted(before)), qPrintable(quoted(after)));
+            std::fprintf(stderr, "%s: %s -> %s\n", qPrintable(what), qPrintable(quoted(before)),
+                         qPrintable(quoted(after)));
         held.insert(after);
         countState(what);
     }
