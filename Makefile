@@ -4,8 +4,13 @@ BUILD := build
 SANITIZE_BUILD := build-sanitize
 CLANG_BUILD := build-clang
 FUZZ_BUILD := build-fuzz
-# How long make fuzz runs, in seconds.
+# How long make fuzz runs, in seconds, and the memory at which libFuzzer
+# stops it as a finding. With AddressSanitizer the process grows by a few
+# kilobytes an input over a long run, which libFuzzer's default of 2 GB
+# does not allow for an hour; the replay of the same inputs without it
+# does not grow so.
 FUZZ_SECONDS := 600
+FUZZ_RSS_MB := 8192
 PACKAGE_FLAGS_BUILD := build-package-flags
 # The flags Debian's package build gives the compiler and the linker.
 PACKAGE_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
@@ -61,7 +66,8 @@ fuzz: install-deps-sanitize
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_number_entry
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  $(FUZZ_BUILD)/tests/fuzz_number_entry -max_total_time=$(FUZZ_SECONDS) -timeout=30 -print_final_stats=1 \
+	  $(FUZZ_BUILD)/tests/fuzz_number_entry -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=$(FUZZ_RSS_MB) -timeout=30 \
+	  -print_final_stats=1 \
 	  -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus \
 	  tests/fuzz/number_entry/seeds tests/fuzz/number_entry/regressions
 
