@@ -3,6 +3,14 @@
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 CLANG_BUILD := build-clang
+FUZZ_BUILD := build-fuzz
+# How long make fuzz runs, in seconds, and the memory at which libFuzzer
+# stops it as a finding. With AddressSanitizer the process grows by a few
+# kilobytes an input over a long run, which libFuzzer's default of 2 GB
+# does not allow for an hour; the replay of the same inputs without it
+# does not grow so.
+FUZZ_SECONDS := 600
+FUZZ_RSS_MB := 8192
 PACKAGE_FLAGS_BUILD := build-package-flags
 # The flags Debian's package build gives the compiler and the linker.
 PACKAGE_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
@@ -10,7 +18,7 @@ PACKAGE_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 ARCH := arm64
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench sanitize package cross-package cross-test reproducible autopkgtest screenshot install-deps-% configure build
+.PHONY: run test bench sanitize fuzz package cross-package cross-test reproducible autopkgtest screenshot install-deps-% configure build
 
 # Only the program: nothing of the tests or benchmarks is built first.
 run: install-deps-run configure
@@ -51,6 +59,21 @@ sanitize: install-deps-sanitize
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The entry box's fuzz target under libFuzzer, built with clang++ and the
+# sanitizers, for FUZZ_SECONDS: it starts from the seeds, the inputs that
+# once broke the typing rule and what earlier runs kept in build-fuzz/corpus,
+# and fails at the first finding, which it writes to build-fuzz/findings.
+fuzz: install-deps-sanitize
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTRELVANE_FUZZ=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_number_entry
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  $(FUZZ_BUILD)/tests/fuzz_number_entry -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=$(FUZZ_RSS_MB) -timeout=30 \
+	  -print_final_stats=1 \
+	  -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus \
+	  tests/fuzz/number_entry/seeds tests/fuzz/number_entry/regressions
 
 # The README's picture of the window mid-run, taken under a private X server.
 screenshot: install-deps-bench build

@@ -1,11 +1,15 @@
 #include "number_entry.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTextCharFormat>
 
+#include <climits>
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<qint32>)
@@ -21,15 +25,30 @@ private slots:
     void editingKeys();
     void inputMethodCommit_data();
     void inputMethodCommit();
+    void commitOverASelection_data();
+    void commitOverASelection();
     void compositionIsNoPartOfTheNumber();
+    void keyThroughComposition_data();
+    void keyThroughComposition();
+    void compositionFormats_data();
+    void compositionFormats();
+    void compositionEndsOverASelection_data();
+    void compositionEndsOverASelection();
     void compositionOverASelection_data();
     void compositionOverASelection();
     void filteredCommitPlacesTheCursor_data();
     void filteredCommitPlacesTheCursor();
     void asksInputMethodsForDigits();
+    void undoAndRedo_data();
+    void undoAndRedo();
+    void redoPlacesTheCursorInTheText();
     void pasting_data();
     void pasting();
     void textFromCodeIsChecked();
+    void accessibleEdits_data();
+    void accessibleEdits();
+    void accessibleSelection_data();
+    void accessibleSelection();
 };
 
 void TestNumberEntry::conversion_data()
@@ -131,6 +150,9 @@ void TestNumberEntry::inputMethodCommit_data()
     QTest::newRow("letter replacing a digit") << QString::fromUtf8("\u00b3") << -1 << 1 << "123";
     QTest::newRow("digit replacing a digit") << "4" << -1 << 1 << "124";
     QTest::newRow("past nine digits") << "4567890" << 0 << 0 << "123456789";
+    // The range lies partly or wholly outside the text.
+    QTest::newRow("replacing past the end") << "0" << 2 << 4 << "1230";
+    QTest::newRow("replacing from far away") << "4" << INT_MAX << 1 << "1234";
 }
 
 void TestNumberEntry::inputMethodCommit()
@@ -146,6 +168,35 @@ void TestNumberEntry::inputMethodCommit()
     event.setCommitString(commit, replacementStart, replacementLength);
     QApplication::sendEvent(f.txtInput, &event);
     QCOMPARE(f.txtInput->text(), text);
+    QVERIFY(!f.txtInput->hasSelectedText());
+}
+
+void TestNumberEntry::commitOverASelection_data()
+{
+    QTest::addColumn<int>("replacementStart");  // from the start of the selection
+    QTest::addColumn<int>("replacementLength");
+
+    // 5 committed over 23 in 1234, as a typed 5 replaces it, whatever else
+    // the input method names; an undo gives 1234 back.
+    QTest::newRow("nothing else") << 0 << 0;
+    QTest::newRow("the digit before") << -1 << 1;
+    QTest::newRow("the digit after") << 0 << 1;
+}
+
+void TestNumberEntry::commitOverASelection()
+{
+    QFETCH(int, replacementStart);
+    QFETCH(int, replacementLength);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "1234");
+    f.txtInput->setSelection(1, 2);
+    QInputMethodEvent event;
+    event.setCommitString("5", replacementStart, replacementLength);
+    QApplication::sendEvent(f.txtInput, &event);
+    QCOMPARE(f.txtInput->text(), "154");
+    f.txtInput->undo();
+    QCOMPARE(f.txtInput->text(), "1234");
 }
 
 void TestNumberEntry::compositionIsNoPartOfTheNumber()
@@ -163,6 +214,97 @@ void TestNumberEntry::compositionIsNoPartOfTheNumber()
     QCOMPARE(f.txtInput->text(), "123");
     QTest::keyClicks(f.txtInput, "4");
     QCOMPARE(f.txtInput->text(), "1234");
+}
+
+void TestNumberEntry::keyThroughComposition_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    // A key that the input method lets through while it shows a composition.
+    QTest::newRow("right") << int(Qt::Key_Right) << Qt::KeyboardModifiers();
+    QTest::newRow("word right") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("select right") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+void TestNumberEntry::keyThroughComposition()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "12");
+    QInputMethodEvent composing(QStringLiteral("^^"), {});
+    QApplication::sendEvent(f.txtInput, &composing);
+    QTest::keyClick(f.txtInput, Qt::Key(key), modifiers);
+    QCOMPARE(f.txtInput->cursorPosition(), 2);
+    QTest::keyClicks(f.txtInput, "3");
+    QCOMPARE(f.txtInput->text(), "123");
+}
+
+void TestNumberEntry::compositionFormats_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+
+    // Formats of a composition of three characters; the input method names
+    // any it likes.
+    QTest::newRow("whole") << 0 << 3;
+    QTest::newRow("past its end") << 2 << 15;
+    QTest::newRow("far past its end") << 2 << INT_MAX;
+    QTest::newRow("backwards") << 2 << -4;
+    QTest::newRow("before it") << -5 << 3;
+}
+
+void TestNumberEntry::compositionFormats()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "12");
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    QInputMethodEvent composing(QStringLiteral("^^^"), {{QInputMethodEvent::TextFormat, start, length, underlined}});
+    QApplication::sendEvent(f.txtInput, &composing);
+    QCOMPARE(f.txtInput->text(), "12");
+    QVERIFY(!f.txtInput->grab().isNull());
+}
+
+void TestNumberEntry::compositionEndsOverASelection_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replacementStart");
+    QTest::addColumn<int>("replacementLength");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+
+    // A composition shown at the end of 1234, during which the input method
+    // selects 23; then it ends.
+    QTest::newRow("dropped") << "" << 0 << 0 << "1234" << "23";
+    QTest::newRow("no digit committed") << QString::fromUtf8("\u00e9") << 0 << 0 << "1234" << "23";
+    QTest::newRow("on-screen Backspace") << "" << -1 << 1 << "14" << "";
+    QTest::newRow("no digit replacing") << "," << -1 << 1 << "1234" << "23";
+}
+
+void TestNumberEntry::compositionEndsOverASelection()
+{
+    QFETCH(QString, commit);
+    QFETCH(int, replacementStart);
+    QFETCH(int, replacementLength);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "1234");
+    QInputMethodEvent composing(QString::fromUtf8("\u00b4"), {{QInputMethodEvent::Selection, 1, 2, {}}});
+    QApplication::sendEvent(f.txtInput, &composing);
+    QCOMPARE(f.txtInput->selectedText(), "23");
+    QInputMethodEvent ended;
+    ended.setCommitString(commit, replacementStart, replacementLength);
+    QApplication::sendEvent(f.txtInput, &ended);
+    QCOMPARE(f.txtInput->text(), text);
+    QCOMPARE(f.txtInput->selectedText(), selected);
 }
 
 void TestNumberEntry::compositionOverASelection_data()
@@ -206,6 +348,7 @@ void TestNumberEntry::compositionOverASelection()
 
 void TestNumberEntry::filteredCommitPlacesTheCursor_data()
 {
+    QTest::addColumn<QString>("before");  // | marks the cursor
     QTest::addColumn<QString>("commit");
     QTest::addColumn<int>("selectionAt");  // the input method's, from the cursor; -1: none sent
     QTest::addColumn<int>("selectionLength");
@@ -213,18 +356,21 @@ void TestNumberEntry::filteredCommitPlacesTheCursor_data()
     QTest::addColumn<int>("cursor");
     QTest::addColumn<QString>("selected");
 
-    // Committed at the cursor in 5|6. An on-screen keyboard places the
-    // cursor itself, where its unfiltered commit would have left it.
-    QTest::newRow("cursor after the commit") << "1a2" << 3 << 0 << "5126" << 3 << "";
-    QTest::newRow("no cursor sent") << "1a2" << -1 << 0 << "5126" << 3 << "";
-    QTest::newRow("cursor inside the commit") << "1a2" << 2 << 0 << "5126" << 2 << "";
-    QTest::newRow("commit selected") << "1a2" << 0 << 3 << "5126" << 3 << "12";
-    QTest::newRow("cursor past the commit") << "ab1" << 4 << 0 << "516" << 3 << "";
-    QTest::newRow("nothing left") << "ab" << 2 << 0 << "56" << 1 << "";
+    // An on-screen keyboard places the cursor itself, where its unfiltered
+    // commit would have left it.
+    QTest::newRow("cursor after the commit") << "5|6" << "1a2" << 3 << 0 << "5126" << 3 << "";
+    QTest::newRow("no cursor sent") << "5|6" << "1a2" << -1 << 0 << "5126" << 3 << "";
+    QTest::newRow("cursor inside the commit") << "5|6" << "1a2" << 2 << 0 << "5126" << 2 << "";
+    QTest::newRow("commit selected") << "5|6" << "1a2" << 0 << 3 << "5126" << 3 << "12";
+    QTest::newRow("cursor past the commit") << "5|6" << "ab1" << 4 << 0 << "516" << 3 << "";
+    QTest::newRow("nothing left") << "5|6" << "ab" << 2 << 0 << "56" << 1 << "";
+    // Only one 9 finds room: the cursor goes after it.
+    QTest::newRow("cut at nine digits") << "1234|5678" << "9a9" << 3 << 0 << "123495678" << 5 << "";
 }
 
 void TestNumberEntry::filteredCommitPlacesTheCursor()
 {
+    QFETCH(QString, before);
     QFETCH(QString, commit);
     QFETCH(int, selectionAt);
     QFETCH(int, selectionLength);
@@ -233,11 +379,12 @@ void TestNumberEntry::filteredCommitPlacesTheCursor()
     QFETCH(QString, selected);
 
     WindowFixture f;
-    QTest::keyClicks(f.txtInput, "56");
-    QTest::keyClick(f.txtInput, Qt::Key_Left);
+    const int at = int(before.indexOf(u'|'));
+    QTest::keyClicks(f.txtInput, QString(before).remove(u'|'));
+    f.txtInput->setCursorPosition(at);
     QList<QInputMethodEvent::Attribute> attributes;
     if (selectionAt >= 0)
-        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection, 1 + selectionAt, selectionLength);
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection, at + selectionAt, selectionLength);
     QInputMethodEvent event({}, attributes);
     event.setCommitString(commit);
     QApplication::sendEvent(f.txtInput, &event);
@@ -252,6 +399,54 @@ void TestNumberEntry::asksInputMethodsForDigits()
     const auto hints = Qt::InputMethodHints(f.txtInput->inputMethodQuery(Qt::ImHints).toInt());
     QVERIFY(hints.testFlag(Qt::ImhDigitsOnly));
     QVERIFY(hints.testFlag(Qt::ImhNoPredictiveText));
+}
+
+void TestNumberEntry::undoAndRedo_data()
+{
+    QTest::addColumn<Qt::Key>("select");  // selects the last digit of 40
+
+    // A digit typed over the selection, undone and redone by the context
+    // menu's items.
+    QTest::newRow("selected forwards") << Qt::Key_End;
+    QTest::newRow("selected backwards") << Qt::Key_Left;
+}
+
+void TestNumberEntry::undoAndRedo()
+{
+    QFETCH(Qt::Key, select);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "40");
+    if (select == Qt::Key_End)
+        QTest::keyClick(f.txtInput, Qt::Key_Left);
+    QTest::keyClick(f.txtInput, select, Qt::ShiftModifier);
+    QCOMPARE(f.txtInput->selectedText(), "0");
+    QTest::keyClicks(f.txtInput, "5");
+    QCOMPARE(f.txtInput->text(), "45");
+    f.txtInput->undo();
+    QCOMPARE(f.txtInput->text(), "40");
+    f.txtInput->redo();
+    QCOMPARE(f.txtInput->text(), "45");
+    QVERIFY(!f.txtInput->hasSelectedText() || f.txtInput->selectionStart() >= 0);
+    QVERIFY(f.txtInput->selectionEnd() <= f.txtInput->text().size());
+}
+
+void TestNumberEntry::redoPlacesTheCursorInTheText()
+{
+    // 6, then 000 dropped after it from the start; both undone, the first redone.
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "6");
+    QTest::keyClick(f.txtInput, Qt::Key_Home);
+    f.txtInput->setCursorPosition(1);
+    f.txtInput->insert("000");
+    f.txtInput->undo();
+    f.txtInput->undo();
+    QCOMPARE(f.txtInput->text(), "");
+    f.txtInput->redo();
+    QCOMPARE(f.txtInput->text(), "6");
+    QCOMPARE(f.txtInput->cursorPosition(), 1);
+    QTest::keyClicks(f.txtInput, "7");
+    QCOMPARE(f.txtInput->text(), "67");
 }
 
 void TestNumberEntry::pasting_data()
@@ -290,6 +485,64 @@ void TestNumberEntry::textFromCodeIsChecked()
     QCOMPARE(entry.text(), "42");
     entry.setText("4 2");
     QCOMPARE(entry.text(), "");
+}
+
+void TestNumberEntry::accessibleEdits_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("text");
+
+    // Assistive technology's edits go in as a paste goes in.
+    QTest::newRow("digits inserted") << "12" << 1 << 1 << "3" << "132";
+    QTest::newRow("digits deleted") << "123" << 0 << 2 << "" << "3";
+    QTest::newRow("letters empty it") << "12" << 1 << 2 << "a" << "";
+    QTest::newRow("past nine, the digits there stay") << "00" << 0 << 0 << "8888888888" << "888888800";
+}
+
+void TestNumberEntry::accessibleEdits()
+{
+    QFETCH(QString, before);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, replacement);
+    QFETCH(QString, text);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, before);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(f.txtInput);
+    QVERIFY(accessible && accessible->editableTextInterface());
+    accessible->editableTextInterface()->replaceText(start, end, replacement);
+    QCOMPARE(f.txtInput->text(), text);
+}
+
+void TestNumberEntry::accessibleSelection_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("selected");
+
+    // In 1234; a client of the accessibility bus names any offsets it likes.
+    QTest::newRow("within") << 1 << 3 << "23";
+    QTest::newRow("end past the text") << 1 << 100 << "234";
+    QTest::newRow("end before the start") << 3 << 1 << "23";
+    QTest::newRow("start far past the text") << INT_MAX << -12 << "";
+}
+
+void TestNumberEntry::accessibleSelection()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, selected);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "1234");
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(f.txtInput);
+    QVERIFY(accessible && accessible->textInterface());
+    accessible->textInterface()->setSelection(0, start, end);
+    QCOMPARE(f.txtInput->selectedText(), selected);
 }
 
 WINDOW_TEST_MAIN(TestNumberEntry)

@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStyle>
@@ -78,8 +80,12 @@ public:
     }
     void setSelection(int selectionIndex, int startOffset, int endOffset) override
     {
-        if (selectionIndex == 0)
-            entry()->setSelection(startOffset, endOffset - startOffset);
+        // The line edit selects nothing from a start outside the text, and
+        // up to the end of the text from one inside it. The offsets come from
+        // outside the program, so their difference may not be an int.
+        const int size = int(entry()->text().size());
+        if (selectionIndex == 0 && startOffset >= 0 && startOffset <= size)
+            entry()->setSelection(startOffset, std::clamp(endOffset, 0, size) - startOffset);
     }
     int cursorPosition() const override { return entry()->cursorPosition(); }
     void setCursorPosition(int position) override { entry()->setCursorPosition(position); }
@@ -118,9 +124,15 @@ public:
     void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString &text) override
     {
-        if (entry()->isReadOnly() || !entry()->isEnabled() || startOffset < 0 || endOffset < startOffset)
+        QString changed = entry()->text();
+        if (entry()->isReadOnly() || !entry()->isEnabled() || startOffset < 0 || endOffset < startOffset
+            || startOffset > changed.size())
             return;
-        entry()->setText(entry()->text().replace(startOffset, endOffset - startOffset, text));
+        changed.remove(startOffset, endOffset - startOffset);
+        // Past nine digits, what is inserted is cut, as in a paste; the
+        // digits already there stay.
+        changed.insert(startOffset, text.left(std::max(0, NumberEntry::maxDigits - int(changed.size()))));
+        entry()->setText(changed);
     }
 
 protected:
@@ -154,7 +166,24 @@ void NumberEntry::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    // A key that the input method lets through while it shows a composition
+    // ends the composition first, as a click does. The line edit would
+    // otherwise move the cursor through the composition as if it were
+    // text, past the end of the text.
+    if (composing)
+        endComposition();
     QLineEdit::keyPressEvent(event);
+}
+
+void NumberEntry::endComposition()
+{
+    // The input method commits what it shows, where it does that; what is
+    // still shown then goes.
+    QGuiApplication::inputMethod()->commit();
+    if (composing) {
+        QInputMethodEvent end;
+        inputMethodEvent(&end);
+    }
 }
 
 void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
@@ -166,51 +195,105 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
     QString digits;
     std::copy_if(commit.cbegin(), commit.cend(), std::back_inserter(digits), isDigit);
     // Over a selection, Qt's line edit deletes the selected digits as soon
-    // as it shows a composition, and a commit with no digit left must leave
-    // them too, as a discarded key does. So there the composition is not
-    // shown, and the selection waits for the digits of the commit.
-    if (digits.isEmpty() && hasSelectedText() && (!commit.isEmpty() || !event->preeditString().isEmpty())) {
-        event->accept();
-        return;
-    }
-    if (digits == commit) {
-        QLineEdit::inputMethodEvent(event);
-        return;
-    }
+    // as it shows a composition or ends one, and a commit with no digit
+    // left must leave them too, as a discarded key does. So there no
+    // composition is shown, and the selection waits for the digits of the
+    // commit.
+    const bool overSelection = digits.isEmpty() && hasSelectedText();
+    // The input method names what it replaces from the cursor, which is
+    // where the selection starts once the line edit has removed it. The
+    // line edit trusts the range and leaves a selection outside the text
+    // for one that is not in it, so the range is kept to the text here.
+    // Over a selection, digits replace the selection alone, as typed ones
+    // do: the line edit would also delete the input method's range, apart
+    // from the selection, and an undo would stop in between.
+    const int cursor = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int left = int(text().size() - selectedText().size());
+    const bool ranged = !hasSelectedText() || overSelection;
+    const qint64 from = ranged ? std::clamp<qint64>(qint64(cursor) + event->replacementStart(), 0, left) : cursor;
+    const qint64 to = ranged ? std::clamp<qint64>(from + std::max(0, event->replacementLength()), from, left) : from;
+    // Only the digits that find room before the ninth go in: the rest are
+    // refused, as typed ones are.
+    digits.truncate(std::max<qint64>(0, maxDigits - (left - (to - from))));
+    // A commit with no digit left replaces nothing and moves nothing; an
+    // empty one deletes what it replaces, as an on-screen keyboard's
+    // Backspace does.
+    const bool types = !digits.isEmpty() || commit.isEmpty();
 
     // Where the input method placed the cursor or a selection, it counted
-    // the whole commit: each place moves back by the characters dropped
-    // before it.
-    const int insertedAt =
-        std::max(0, (hasSelectedText() ? selectionStart() : cursorPosition()) + event->replacementStart());
-    const auto typedPosition = [&](int position) {
-        const int into = position - insertedAt;
-        if (into <= 0)
-            return position;
+    // the whole commit: each place moves back by the characters dropped or
+    // refused before it. The places may be anywhere; the line edit keeps
+    // them to the text.
+    const auto typedPosition = [&](qint64 position) {
+        const qint64 into = position - from;
         if (into >= commit.size())
-            return position - int(commit.size() - digits.size());
-        return insertedAt + int(std::count_if(commit.cbegin(), commit.cbegin() + into, isDigit));
+            position -= commit.size() - digits.size();
+        else if (into > 0)
+            position = from + std::min<qint64>(digits.size(),
+                                               std::count_if(commit.cbegin(), commit.cbegin() + into, isDigit));
+        return int(std::clamp<qint64>(position, -1, maxDigits + 1));
     };
+    // The formats and the cursor of a composition lie within it: Qt's text
+    // layout reads outside its text for a format that does not.
+    const QString shown = overSelection ? QString() : event->preeditString();
+    const auto inComposition = [&](qint64 place) { return int(std::clamp<qint64>(place, 0, shown.size())); };
     QList<QInputMethodEvent::Attribute> attributes;
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
-        if (attribute.type != QInputMethodEvent::Selection) {
+        if (attribute.type == QInputMethodEvent::TextFormat) {
+            const int start = inComposition(attribute.start);
+            const int end = std::max(start, inComposition(qint64(attribute.start) + attribute.length));
+            if (end > start)
+                attributes << QInputMethodEvent::Attribute(attribute.type, start, end - start, attribute.value);
+        } else if (attribute.type == QInputMethodEvent::Cursor) {
+            attributes << QInputMethodEvent::Attribute(attribute.type, inComposition(attribute.start),
+                                                       attribute.length, attribute.value);
+        } else if (attribute.type != QInputMethodEvent::Selection) {
             attributes << attribute;
-        } else if (!digits.isEmpty()) {
+        } else if (types) {
             const int start = typedPosition(attribute.start);
-            attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection, start,
-                                                       typedPosition(attribute.start + attribute.length) - start);
+            const int end = typedPosition(qint64(attribute.start) + attribute.length);
+            attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection, start, end - start);
         }
     }
-    // A commit with no digit left replaces nothing either.
-    QInputMethodEvent typed(event->preeditString(), attributes);
-    if (!digits.isEmpty())
-        typed.setCommitString(digits, event->replacementStart(), event->replacementLength());
-    QLineEdit::inputMethodEvent(&typed);
+    // An on-screen keyboard's Backspace over a selection deletes the
+    // selection alone, as the key does.
+    const bool deletesSelection = overSelection && commit.isEmpty() && to > from;
+    if (deletesSelection)
+        backspace();
+    QInputMethodEvent typed(shown, attributes);
+    if (types && !deletesSelection)
+        typed.setCommitString(digits, int(from - cursor), int(to - from));
+    composing = !typed.preeditString().isEmpty();
+    // Otherwise the selection is set aside while the line edit takes the
+    // event, and made again, unless the input method places one itself.
+    if (overSelection && !deletesSelection) {
+        const int at = cursorPosition();
+        const int anchor = at == selectionStart() ? selectionEnd() : selectionStart();
+        deselect();
+        QLineEdit::inputMethodEvent(&typed);
+        const bool placed = std::any_of(attributes.cbegin(), attributes.cend(), [](const auto &attribute) {
+            return attribute.type == QInputMethodEvent::Selection;
+        });
+        if (!placed)
+            setSelection(anchor, at - anchor);
+    } else {
+        QLineEdit::inputMethodEvent(&typed);
+    }
     event->setAccepted(typed.isAccepted());
 }
 
 void NumberEntry::emptyUnlessNumber(const QString &text)
 {
+    // Qt's redo can leave the selection or the cursor outside the text: a
+    // redo of typing over a selection made backwards selects from before
+    // the text, and one of typing after a later edit's undo puts the cursor
+    // where that edit had it. Such a selection goes, and the cursor comes
+    // back to the end of the text, where the next digit would otherwise go
+    // after blanks.
+    if (hasSelectedText() && (selectionStart() < 0 || selectionEnd() > text.size()))
+        deselect();
+    if (cursorPosition() > text.size())
+        setCursorPosition(int(text.size()));
     // The empty text stays as it is, so emptying never triggers another change.
     if (!text.isEmpty() && !numberFromText(text))
         clear();

@@ -28,4 +28,8 @@ protected:
 
 private:
     void emptyUnlessNumber(const QString &text);
+    void endComposition();
+
+    // Whether the line edit was last given a composition to show.
+    bool composing = false;
 };
