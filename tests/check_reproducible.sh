@@ -9,14 +9,21 @@
 # system: make reproducible makes one (tools/in-debian). With --here it runs
 # on this system as it is, as a user who may not become root: every
 # variation but the second build's user and group and its host and domain
-# names, which need root, and it says so.
+# names, which need root (and the file order, where the user may not use
+# FUSE), and it says so.
 # Usage: check_reproducible.sh [--here]
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" = --here ]; then
   vary=+all,-user_group,-domain_host
-  left_out="NOT VARIED: the second build's user and group, and its host and domain names: they need root. As root, or as a user who may use sudo, run: make reproducible"
+  left_out="the second build's user and group, and its host and domain names: they need root"
+  # The reordered file system is mounted through FUSE.
+  if ! [ -r /dev/fuse ] || ! [ -w /dev/fuse ]; then
+    vary+=,-fileordering
+    left_out+="; the order in which the file system lists files: this user may not use /dev/fuse"
+  fi
+  left_out="NOT VARIED: $left_out. As root, or as a user who may use sudo, run: make reproducible"
   "$here/tools/install-deps" reproducible
 else
   [ -n "${THROWAWAY_SYSTEM:-}" ] || {
