@@ -70,9 +70,10 @@ cross-package: install-deps-cross-$(ARCH)
 	tests/check_package.sh $(BUILD)/package-$(ARCH)
 
 # The search's and the event gate's tests built for that architecture, run
-# under qemu.
+# under qemu; CROSS_TEST_LEAVE_OUT names functions of the search's test to
+# leave out, which it says.
 cross-test: install-deps-cross-test-$(ARCH)
-	tests/cross_tests.sh $(ARCH) $(BUILD)-$(ARCH)
+	tests/cross_tests.sh $(ARCH) $(BUILD)-$(ARCH) $(CROSS_TEST_LEAVE_OUT)
 
 # Every other architecture of this machine's Debian release, cross-built and
 # checked, then tested under emulation: every build before the emulator is

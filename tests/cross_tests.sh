@@ -2,12 +2,15 @@
 # Builds the search's tests and the event gate's test for another
 # architecture with its cross compiler, and runs them there under qemu's user
 # emulation: what does not need a display server or a desktop session. Fails
-# unless every one of them ran and passed.
-# Usage: cross_tests.sh ARCH BUILD-DIR
+# unless every one of them ran and passed. The functions of the search's
+# test named after the build folder are left out, and it says so.
+# Usage: cross_tests.sh ARCH BUILD-DIR [FUNCTION...]
 set -euo pipefail
 
-[ $# -eq 2 ] || { echo "usage: cross_tests.sh ARCH BUILD-DIR" >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: cross_tests.sh ARCH BUILD-DIR [FUNCTION...]" >&2; exit 2; }
 arch=$1 build=$2
+shift 2
+left_out=("$@")
 here=$(cd "$(dirname "$0")/.." && pwd)
 triplet=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
 cpu=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2>/dev/null)
@@ -38,6 +41,18 @@ for test in "${tests[@]}"; do
 done
 # An emulated processor is many times slower: a test function may take far
 # longer than Qt Test's five minutes.
+export QTEST_FUNCTION_TIMEOUT=3600000
+[ ${#left_out[@]} -eq 0 ] || tests=(event_gate event_gate_no_glib)
 pattern="^($(IFS='|'; echo "${tests[*]}"))\$"
-QTEST_FUNCTION_TIMEOUT=3600000 ctest --test-dir "$build" --output-on-failure --timeout 3600 \
-  --no-tests=error -R "$pattern"
+ctest --test-dir "$build" --output-on-failure --timeout 3600 --no-tests=error -R "$pattern"
+[ ${#left_out[@]} -gt 0 ] || exit 0
+
+# The search's test, but for the functions left out, each of which it must have.
+program=$build/tests/tst_divisor_search
+functions=$("$emulator" "$program" -functions | sed 's/()$//')
+for function in "${left_out[@]}"; do
+  grep -qxF "$function" <<<"$functions" || { echo "FAIL: the search's test has no function $function" >&2; exit 1; }
+done
+mapfile -t kept < <(grep -vxF -f <(printf '%s\n' "${left_out[@]}") <<<"$functions")
+(cd "$build/tests" && "$emulator" "$program" "${kept[@]}")
+echo "LEFT OUT of the search's test under emulation: ${left_out[*]}"
