@@ -48,11 +48,11 @@ ctest --test-dir "$build" --output-on-failure --timeout 3600 --no-tests=error -R
 [ ${#left_out[@]} -gt 0 ] || exit 0
 
 # The search's test, but for the functions left out, each of which it must have.
-program=$build/tests/tst_divisor_search
+program=$(realpath "$build")/tests/tst_divisor_search
 functions=$("$emulator" "$program" -functions | sed 's/()$//')
 for function in "${left_out[@]}"; do
   grep -qxF "$function" <<<"$functions" || { echo "FAIL: the search's test has no function $function" >&2; exit 1; }
 done
 mapfile -t kept < <(grep -vxF -f <(printf '%s\n' "${left_out[@]}") <<<"$functions")
-(cd "$build/tests" && "$emulator" "$program" "${kept[@]}")
+"$emulator" "$program" "${kept[@]}"
 echo "LEFT OUT of the search's test under emulation: ${left_out[*]}"
