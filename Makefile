@@ -18,7 +18,7 @@ PACKAGE_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 ARCH := arm64
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench sanitize fuzz package cross-package cross-test reproducible autopkgtest screenshot install-deps-% configure build
+.PHONY: run test bench sanitize fuzz package cross-package cross-test cross-all reproducible autopkgtest screenshot install-deps-% configure build
 
 # Only the program: nothing of the tests or benchmarks is built first.
 run: install-deps-run configure
@@ -82,36 +82,50 @@ screenshot: install-deps-bench build
 # The Debian source package, then from it the binary package and its debug
 # symbols, as Debian builds them (tests included), all in build/package; then
 # Debian's checks of them, and the install, removal and purge on a minimal
-# system.
+# system. What needs root goes through sudo; where neither works, piuparts
+# alone is left out, and it says so and how to run it.
 package: install-deps-package
 	tools/debian-package $(BUILD)/package
 	tests/check_package.sh $(BUILD)/package
-	tests/check_piuparts.sh $(BUILD)/package
+	tests/check_piuparts.sh $(BUILD)/package || [ $$? -eq 77 ]
 
-# The binary packages of another architecture (ARCH=i386, say), cross-built
+# The binary packages of another architecture (ARCH=armhf, say), cross-built
 # on this machine as Debian's builders cross-build, in build/package-ARCH;
-# then Debian's checks of them.
-cross-package: install-deps-package install-deps-cross-$(ARCH)
+# then Debian's checks of them. It installs no emulator and needs none.
+cross-package: install-deps-cross-$(ARCH)
 	DEB_BUILD_OPTIONS=nocheck tools/debian-package $(BUILD)/package-$(ARCH) --host-arch $(ARCH) -Pcross,nocheck
 	tests/check_package.sh $(BUILD)/package-$(ARCH)
 
 # The search's and the event gate's tests built for that architecture, run
-# under qemu.
-cross-test: install-deps-cross-$(ARCH)
-	tests/cross_tests.sh $(ARCH) $(BUILD)-$(ARCH)
+# under qemu; CROSS_TEST_LEAVE_OUT names functions of the search's test to
+# leave out, which it says.
+cross-test: install-deps-cross-test-$(ARCH)
+	tests/cross_tests.sh $(ARCH) $(BUILD)-$(ARCH) $(CROSS_TEST_LEAVE_OUT)
+
+# Every other architecture of this machine's Debian release, cross-built and
+# checked, then tested under emulation: every build before the emulator is
+# installed.
+cross-all:
+	set -e; archs=$$(tools/release-architectures); echo "cross-all: $$archs"; \
+	for arch in $$archs; do $(MAKE) --no-print-directory cross-package ARCH=$$arch; done; \
+	for arch in $$archs; do $(MAKE) --no-print-directory cross-test ARCH=$$arch; done
 
 # Two builds, in conditions that differ in every way reprotest knows, give
 # the same packages. It runs on a fresh system of the current stable release,
 # where it may add the second build's user, and whose reprotest runs the
 # second build as that user (Debian 12's calls sudo in a way its sudo
-# refuses).
+# refuses). Making that system needs root, through sudo where this is not
+# root; where neither works, reprotest runs here, with every variation that
+# needs no root, and says which it left out.
 reproducible:
-	tools/in-debian stable tests/check_reproducible.sh
+	if tools/as-root --can; then tools/as-root tools/in-debian stable tests/check_reproducible.sh; \
+	else tests/check_reproducible.sh --here; fi
 
 # The package's own tests of the installed program (debian/tests), run on
-# this system: it installs the package.
+# this system: it installs the package, as root or through sudo.
 autopkgtest: package install-deps-autopkgtest
-	autopkgtest $(BUILD)/package/*.changes -- null
+	tools/as-root autopkgtest $(BUILD)/package/*.changes -- null || \
+	  { [ $$? -eq 77 ] && echo "NOT RUN: autopkgtest installs the package on this system, which needs root. As root, run: autopkgtest $(abspath $(BUILD))/package/*.changes -- null" >&2; exit 1; }
 
 install-deps-%:
 	@tools/install-deps $*

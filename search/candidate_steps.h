@@ -34,8 +34,10 @@ public:
     std::uint32_t nextChange() const { return changeAt; }
 
 private:
-    double rounded(std::uint32_t i, int decimals) const;
-    std::uint32_t firstChangeAfter(std::uint32_t i, int decimals, double value) const;
+    // Candidate i's percentage rounded to `decimals` places, in units of
+    // the last place.
+    double units(std::uint32_t i, int decimals) const;
+    std::uint32_t firstChangeAfter(std::uint32_t i, int decimals) const;
 
     const std::int32_t n;
     const std::uint32_t last;

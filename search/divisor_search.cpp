@@ -6,11 +6,21 @@
 
 namespace trelvane {
 
-double roundHalfEven(double value, int decimals)
+namespace {
+
+double scaleOf(int decimals)
 {
     double scale = 1;
     for (int k = 0; k < decimals; ++k)
         scale *= 10;
+    return scale;
+}
+
+// `value` rounded to `decimals` places, to nearest with ties to even, in
+// units of the last place (tenths for one place): a whole number.
+double roundedUnits(double value, int decimals)
+{
+    const double scale = scaleOf(decimals);
     const double scaled = value * scale;
     double rounded = std::rint(scaled);  // the default rounding mode: nearest, ties to even
     // The product may have landed on a tie that the exact value is not on;
@@ -22,7 +32,14 @@ double roundHalfEven(double value, int decimals)
         else if (error < 0)
             rounded = std::floor(scaled);
     }
-    return rounded / scale;
+    return rounded;
+}
+
+}  // namespace
+
+double roundHalfEven(double value, int decimals)
+{
+    return roundedUnits(value, decimals) / scaleOf(decimals);
 }
 
 namespace detail {
@@ -37,27 +54,32 @@ void ProgressDisplays::startStretch(std::uint32_t i)
     }
     const double progress = roundHalfEven(percent, 1);
     progressValue = static_cast<float>(progress);
-    changeAt = std::min(firstChangeAfter(i, 0, wholePercent), firstChangeAfter(i, 1, progress));
+    changeAt = std::min(firstChangeAfter(i, 0), firstChangeAfter(i, 1));
 }
 
-double ProgressDisplays::rounded(std::uint32_t i, int decimals) const
+// Whole numbers, so that they compare exactly whatever precision the
+// processor computes in. The x87 unit of 32-bit PCs keeps a quotient in more
+// bits than a double has until it is stored, and a rounded percentage such
+// as 12.3, computed twice, then compares unequal to itself.
+double ProgressDisplays::units(std::uint32_t i, int decimals) const
 {
-    return roundHalfEven(percentOf(i, n), decimals);
+    return roundedUnits(percentOf(i, n), decimals);
 }
 
 // The first candidate after i whose value rounded to `decimals` places
-// differs from `value` (the one at i), or last + 1. The rounded value never
-// falls as i rises, so a walk from an estimate finds it.
-std::uint32_t ProgressDisplays::firstChangeAfter(std::uint32_t i, int decimals, double value) const
+// differs from i's, or last + 1. The rounded value never falls as i rises,
+// so a walk from an estimate finds it.
+std::uint32_t ProgressDisplays::firstChangeAfter(std::uint32_t i, int decimals) const
 {
-    // The exact percentage passes the next rounding boundary, value plus
-    // half a step, about here.
-    const double step = decimals == 0 ? 1 : 0.1;
-    const double estimate = std::ceil((value + step / 2) / 200 * n);
+    const double value = units(i, decimals);
+    // The exact percentage passes the next rounding boundary, half a unit
+    // on, about here.
+    const double unit = decimals == 0 ? 1 : 0.1;
+    const double estimate = std::ceil((value + 0.5) * unit / 200 * n);
     std::uint32_t j = static_cast<std::uint32_t>(std::clamp(estimate, i + 1.0, last + 1.0));
-    while (j > i + 1 && rounded(j - 1, decimals) != value)
+    while (j > i + 1 && units(j - 1, decimals) != value)
         --j;
-    while (j <= last && rounded(j, decimals) == value)
+    while (j <= last && units(j, decimals) == value)
         ++j;
     return j;
 }

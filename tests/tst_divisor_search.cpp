@@ -252,6 +252,8 @@ private slots:
     void factorsAgreeWithRemainderAcrossTheRange();
     void displaysMatchTheFormula_data();
     void displaysMatchTheFormula();
+    void stretchesEndWhereTheDisplaysChange_data();
+    void stretchesEndWhereTheDisplaysChange();
     void roundHalfEven_data();
     void roundHalfEven();
 };
@@ -545,6 +547,38 @@ void TestDivisorSearch::displaysMatchTheFormula()
         const bool prime = isPrimeByTrialDivision(n);
         QCOMPARE(window.shown, std::max<std::int64_t>(last - first + 1, 0));
         QCOMPARE(q(window.output), q(entry + (prime ? " is prime." : " is not prime.")));
+    }
+}
+
+void TestDivisorSearch::stretchesEndWhereTheDisplaysChange_data()
+{
+    QTest::addColumn<int>("n");
+
+    QTest::newRow("small 13") << 13;
+    QTest::newRow("2000 * 999, ties") << 2000 * 999;
+    QTest::newRow("prime 999983") << 999983;
+    QTest::newRow("largest nine-digit prime") << 999999937;
+}
+
+void TestDivisorSearch::stretchesEndWhereTheDisplaysChange()
+{
+    // A run steps over the candidates of a stretch without looking at their
+    // displays: a stretch ends where the percentage or the progress first
+    // changes, and a run has about a thousand (one per tenth of a percent and
+    // one per whole percent), however the processor rounds its arithmetic.
+    QFETCH(int, n);
+    const std::uint32_t last = n / 2;
+    trelvane::detail::ProgressDisplays stretches(n, last);
+    int count = 0;
+    for (std::uint32_t i = 1; i <= last; i = stretches.nextChange()) {
+        stretches.startStretch(i);
+        const std::uint32_t end = stretches.nextChange();
+        const std::string at = "the stretch from " + std::to_string(i) + " to " + std::to_string(end);
+        QVERIFY2(end > i && end <= last + 1, at.c_str());
+        QVERIFY2(valuesAt(end - 1, n) == valuesAt(i, n), (at + ": its end shows other values").c_str());
+        QVERIFY2(end > last || valuesAt(end, n) != valuesAt(i, n),
+                 (at + ": the next candidate shows the same values").c_str());
+        QVERIFY2(++count <= 1001 + 101, (at + ": too many stretches").c_str());
     }
 }
 
