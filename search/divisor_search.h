@@ -48,6 +48,8 @@ private:
 
 // What a run needs from the window that shows it. Every call comes from the
 // window's own thread, inside the handler that started the run.
+// clang-format before version 15 breaks a requires expression's braces apart.
+// clang-format off
 template <typename Window>
 concept WindowOps = requires(Window &window, const RunDisplays &displays, std::string_view text) {
     { window.readOutput() } -> std::convertible_to<std::string>;
@@ -61,6 +63,7 @@ concept WindowOps = requires(Window &window, const RunDisplays &displays, std::s
     // stop request or the window's closing are handled in here.
     window.processPendingEvents(displays);
 };
+// clang-format on
 
 // Rounds to `decimals` places, to nearest with ties to even (12.5 -> 12).
 double roundHalfEven(double value, int decimals);

@@ -97,7 +97,7 @@ public:
             u'a', u'Z', u' ', u'-', u'+', u'.', u',', u'\n', u'\t', u'\b',
             u'\x7f', u'\x16', u'\x1a', u'\0', u'^', u'\u00b4', u'\u00e9', u'\u00b9', u'\u00b2', u'\u0664',
             u'\uff14', char16_t(0xd835), char16_t(0xdfd7), u'\u0301', u'\u20ac',
-            u'\u200f', u'\u200b', u'\u2167', u'\u2460', u'e',
+            u'\u200f', u'\u200b', u'\u2167', u'\u2460', u'e'
         };
         constexpr int letters = int(std::size(alphabet));
         QString s;
@@ -434,7 +434,7 @@ private:
             Qt::Key_End, Qt::Key_Up, Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Tab,
             Qt::Key_Space, Qt::Key_Minus, Qt::Key_Period, Qt::Key_Dead_Acute, Qt::Key_Dead_Circumflex,
             Qt::Key_Dead_Diaeresis, Qt::Key_Multi_key, Qt::Key_Undo, Qt::Key_Redo, Qt::Key_Paste, Qt::Key_Cut,
-            Qt::Key_Copy, Qt::Key_Clear, Qt::Key_Direction_R, Qt::Key_Direction_L, Qt::Key_unknown,
+            Qt::Key_Copy, Qt::Key_Clear, Qt::Key_Direction_R, Qt::Key_Direction_L, Qt::Key_unknown
         };
         const int k = keys[in.choice(int(std::size(keys)))];
         const Qt::KeyboardModifiers m = modifiers();
@@ -451,7 +451,7 @@ private:
             QKeySequence::DeleteCompleteLine, QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar,
             QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine, QKeySequence::SelectNextChar,
             QKeySequence::SelectPreviousChar, QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
-            QKeySequence::MoveToNextWord, QKeySequence::SelectPreviousWord,
+            QKeySequence::MoveToNextWord, QKeySequence::SelectPreviousWord
         };
         const auto bindings = QKeySequence::keyBindings(actions[in.choice(int(std::size(actions)))]);
         const int which = in.byte();
