@@ -69,8 +69,7 @@ bool measureInChild(double &searchNs, double &divisionNs)
     else
         close(pipeEnds[0]);
     int status = 0;
-    const bool exited = started && waitpid(child, &status, 0) == child && WIFEXITED(status)
-                        && WEXITSTATUS(status) == 0;
+    const bool exited = started && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return read && exited;
 }
 

@@ -22,7 +22,11 @@ inline double percentOf(std::uint32_t i, std::int32_t n)
 // about a thousand stretches.
 class ProgressDisplays {
 public:
-    ProgressDisplays(std::int32_t n, std::uint32_t last) : n(n), last(last) {}
+    ProgressDisplays(std::int32_t n, std::uint32_t last)
+        : n(n)
+        , last(last)
+    {
+    }
 
     // Takes the values of candidate i, the first of a new stretch.
     void startStretch(std::uint32_t i);

@@ -20,7 +20,10 @@ enum class Mode { Factor, Prime };
 // that lasts.
 class RunDisplays {
 public:
-    RunDisplays(std::int32_t n, std::uint32_t last) : stretches(n, last) {}
+    RunDisplays(std::int32_t n, std::uint32_t last)
+        : stretches(n, last)
+    {
+    }
 
     const char *percentage() const { return stretches.percentage(); }
     float progress() const { return stretches.progress(); }  // 0 to 100, one decimal

@@ -92,13 +92,46 @@ public:
     // surrogate pairs, or any UTF-16 unit after 0xff.
     QString text()
     {
-        static const char16_t alphabet[] = {
-            u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9',
-            u'a', u'Z', u' ', u'-', u'+', u'.', u',', u'\n', u'\t', u'\b',
-            u'\x7f', u'\x16', u'\x1a', u'\0', u'^', u'\u00b4', u'\u00e9', u'\u00b9', u'\u00b2', u'\u0664',
-            u'\uff14', char16_t(0xd835), char16_t(0xdfd7), u'\u0301', u'\u20ac',
-            u'\u200f', u'\u200b', u'\u2167', u'\u2460', u'e'
-        };
+        static const char16_t alphabet[] = {u'0',
+                                            u'1',
+                                            u'2',
+                                            u'3',
+                                            u'4',
+                                            u'5',
+                                            u'6',
+                                            u'7',
+                                            u'8',
+                                            u'9',
+                                            u'a',
+                                            u'Z',
+                                            u' ',
+                                            u'-',
+                                            u'+',
+                                            u'.',
+                                            u',',
+                                            u'\n',
+                                            u'\t',
+                                            u'\b',
+                                            u'\x7f',
+                                            u'\x16',
+                                            u'\x1a',
+                                            u'\0',
+                                            u'^',
+                                            u'\u00b4',
+                                            u'\u00e9',
+                                            u'\u00b9',
+                                            u'\u00b2',
+                                            u'\u0664',
+                                            u'\uff14',
+                                            char16_t(0xd835),
+                                            char16_t(0xdfd7),
+                                            u'\u0301',
+                                            u'\u20ac',
+                                            u'\u200f',
+                                            u'\u200b',
+                                            u'\u2167',
+                                            u'\u2460',
+                                            u'e'};
         constexpr int letters = int(std::size(alphabet));
         QString s;
         for (int n = choice(11); n > 0; --n) {
@@ -256,7 +289,9 @@ private:
             const int end = entry->selectionEnd();
             if (start < 0 || end > size || start >= end || entry->selectedText() != text.mid(start, end - start))
                 fail(QStringLiteral("the selection %1 to %2 (%3) is not in %4")
-                         .arg(start).arg(end).arg(quoted(entry->selectedText()), quoted(text)));
+                         .arg(start)
+                         .arg(end)
+                         .arg(quoted(entry->selectedText()), quoted(text)));
         }
         for (const auto query : {Qt::ImCursorPosition, Qt::ImAnchorPosition}) {
             const int at = entry->inputMethodQuery(query).toInt();
@@ -276,8 +311,8 @@ private:
         mix(uint32_t(entry->text().size()));
         mix(uint32_t(entry->cursorPosition()));
         mix(uint32_t(entry->selectedText().size()));
-        mix(entry->isUndoAvailable() | entry->isRedoAvailable() << 1 | entry->isEnabled() << 2
-            | entry->hasFocus() << 3 | !composition.isEmpty() << 4);
+        mix(entry->isUndoAvailable() | entry->isRedoAvailable() << 1 | entry->isEnabled() << 2 | entry->hasFocus() << 3
+            | !composition.isEmpty() << 4);
         ++stateCounters[h % std::size(stateCounters)];
     }
 
@@ -371,12 +406,11 @@ private:
             if (hasDigit(text)) {
                 allowed = digitsOnly;
             } else {
-                const bool deletes = key == Qt::Key_Backspace || key == Qt::Key_Delete
-                                     || matchesAny(probe, {QKeySequence::Delete, QKeySequence::Backspace,
-                                                           QKeySequence::Cut, QKeySequence::DeleteStartOfWord,
-                                                           QKeySequence::DeleteEndOfWord,
-                                                           QKeySequence::DeleteEndOfLine,
-                                                           QKeySequence::DeleteCompleteLine});
+                const bool deletes =
+                    key == Qt::Key_Backspace || key == Qt::Key_Delete
+                    || matchesAny(probe, {QKeySequence::Delete, QKeySequence::Backspace, QKeySequence::Cut,
+                                          QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+                                          QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine});
                 const bool undoes = matchesAny(probe, {QKeySequence::Undo, QKeySequence::Redo});
                 const QString clipboard = QGuiApplication::clipboard()->text();
                 const bool pastes = probe.matches(QKeySequence::Paste);
@@ -388,31 +422,42 @@ private:
                 };
             }
         }
-        step(QStringLiteral("press ") + what, [&] {
-            if (QWidget *target = focused()) {
-                QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
-                QApplication::sendEvent(target, &override);
-                QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-                QApplication::sendEvent(target, &press);
-            }
-        }, allowed);
-        step(QStringLiteral("release ") + what, [&] {
-            if (QWidget *target = focused()) {
-                QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-                QApplication::sendEvent(target, &release);
-            }
-        }, same);
+        step(
+            QStringLiteral("press ") + what,
+            [&] {
+                if (QWidget *target = focused()) {
+                    QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
+                    QApplication::sendEvent(target, &override);
+                    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+                    QApplication::sendEvent(target, &press);
+                }
+            },
+            allowed);
+        step(
+            QStringLiteral("release ") + what,
+            [&] {
+                if (QWidget *target = focused()) {
+                    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+                    QApplication::sendEvent(target, &release);
+                }
+            },
+            same);
     }
 
     Qt::KeyboardModifiers modifiers()
     {
         const uint8_t b = in.byte();
         Qt::KeyboardModifiers m;
-        if (b & 1) m |= Qt::ShiftModifier;
-        if (b & 2) m |= Qt::ControlModifier;
-        if (b & 4) m |= Qt::AltModifier;
-        if (b & 8) m |= Qt::MetaModifier;
-        if (b & 16) m |= Qt::KeypadModifier;
+        if (b & 1)
+            m |= Qt::ShiftModifier;
+        if (b & 2)
+            m |= Qt::ControlModifier;
+        if (b & 4)
+            m |= Qt::AltModifier;
+        if (b & 8)
+            m |= Qt::MetaModifier;
+        if (b & 16)
+            m |= Qt::KeypadModifier;
         return m;
     }
 
@@ -427,15 +472,53 @@ private:
 
     void key()
     {
-        static const int keys[] = {
-            Qt::Key_0, Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7, Qt::Key_8,
-            Qt::Key_9, Qt::Key_A, Qt::Key_C, Qt::Key_K, Qt::Key_U, Qt::Key_V, Qt::Key_X, Qt::Key_Y, Qt::Key_Z,
-            Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
-            Qt::Key_End, Qt::Key_Up, Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Tab,
-            Qt::Key_Space, Qt::Key_Minus, Qt::Key_Period, Qt::Key_Dead_Acute, Qt::Key_Dead_Circumflex,
-            Qt::Key_Dead_Diaeresis, Qt::Key_Multi_key, Qt::Key_Undo, Qt::Key_Redo, Qt::Key_Paste, Qt::Key_Cut,
-            Qt::Key_Copy, Qt::Key_Clear, Qt::Key_Direction_R, Qt::Key_Direction_L, Qt::Key_unknown
-        };
+        static const int keys[] = {Qt::Key_0,
+                                   Qt::Key_1,
+                                   Qt::Key_2,
+                                   Qt::Key_3,
+                                   Qt::Key_4,
+                                   Qt::Key_5,
+                                   Qt::Key_6,
+                                   Qt::Key_7,
+                                   Qt::Key_8,
+                                   Qt::Key_9,
+                                   Qt::Key_A,
+                                   Qt::Key_C,
+                                   Qt::Key_K,
+                                   Qt::Key_U,
+                                   Qt::Key_V,
+                                   Qt::Key_X,
+                                   Qt::Key_Y,
+                                   Qt::Key_Z,
+                                   Qt::Key_Insert,
+                                   Qt::Key_Delete,
+                                   Qt::Key_Backspace,
+                                   Qt::Key_Left,
+                                   Qt::Key_Right,
+                                   Qt::Key_Home,
+                                   Qt::Key_End,
+                                   Qt::Key_Up,
+                                   Qt::Key_Down,
+                                   Qt::Key_Return,
+                                   Qt::Key_Enter,
+                                   Qt::Key_Escape,
+                                   Qt::Key_Tab,
+                                   Qt::Key_Space,
+                                   Qt::Key_Minus,
+                                   Qt::Key_Period,
+                                   Qt::Key_Dead_Acute,
+                                   Qt::Key_Dead_Circumflex,
+                                   Qt::Key_Dead_Diaeresis,
+                                   Qt::Key_Multi_key,
+                                   Qt::Key_Undo,
+                                   Qt::Key_Redo,
+                                   Qt::Key_Paste,
+                                   Qt::Key_Cut,
+                                   Qt::Key_Copy,
+                                   Qt::Key_Clear,
+                                   Qt::Key_Direction_R,
+                                   Qt::Key_Direction_L,
+                                   Qt::Key_unknown};
         const int k = keys[in.choice(int(std::size(keys)))];
         const Qt::KeyboardModifiers m = modifiers();
         sendKey(k, m, textFor(k, m));
@@ -444,15 +527,28 @@ private:
     // A key of the platform's bindings for an editing action.
     void standardKey()
     {
-        static const QKeySequence::StandardKey actions[] = {
-            QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
-            QKeySequence::Paste, QKeySequence::Delete, QKeySequence::Backspace, QKeySequence::SelectAll,
-            QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
-            QKeySequence::DeleteCompleteLine, QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar,
-            QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine, QKeySequence::SelectNextChar,
-            QKeySequence::SelectPreviousChar, QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
-            QKeySequence::MoveToNextWord, QKeySequence::SelectPreviousWord
-        };
+        static const QKeySequence::StandardKey actions[] = {QKeySequence::Undo,
+                                                            QKeySequence::Redo,
+                                                            QKeySequence::Cut,
+                                                            QKeySequence::Copy,
+                                                            QKeySequence::Paste,
+                                                            QKeySequence::Delete,
+                                                            QKeySequence::Backspace,
+                                                            QKeySequence::SelectAll,
+                                                            QKeySequence::DeleteStartOfWord,
+                                                            QKeySequence::DeleteEndOfWord,
+                                                            QKeySequence::DeleteEndOfLine,
+                                                            QKeySequence::DeleteCompleteLine,
+                                                            QKeySequence::MoveToNextChar,
+                                                            QKeySequence::MoveToPreviousChar,
+                                                            QKeySequence::MoveToStartOfLine,
+                                                            QKeySequence::MoveToEndOfLine,
+                                                            QKeySequence::SelectNextChar,
+                                                            QKeySequence::SelectPreviousChar,
+                                                            QKeySequence::SelectStartOfLine,
+                                                            QKeySequence::SelectEndOfLine,
+                                                            QKeySequence::MoveToNextWord,
+                                                            QKeySequence::SelectPreviousWord};
         const auto bindings = QKeySequence::keyBindings(actions[in.choice(int(std::size(actions)))]);
         const int which = in.byte();
         const bool withText = in.byte() & 1;
@@ -474,14 +570,17 @@ private:
             else if (commit.isEmpty() && event.replacementLength() != 0)
                 allowed = deletion;
         }
-        step(what, [&] {
-            // The input method speaks to whatever has the focus.
-            if (QObject *target = QGuiApplication::focusObject()) {
-                if (target == entry.data())
-                    composition = event.preeditString();
-                QApplication::sendEvent(target, &event);
-            }
-        }, allowed);
+        step(
+            what,
+            [&] {
+                // The input method speaks to whatever has the focus.
+                if (QObject *target = QGuiApplication::focusObject()) {
+                    if (target == entry.data())
+                        composition = event.preeditString();
+                    QApplication::sendEvent(target, &event);
+                }
+            },
+            allowed);
     }
 
     void inputMethod()
@@ -517,8 +616,7 @@ private:
                 described << QStringLiteral("language %1 %2").arg(start).arg(length);
                 break;
             default:
-                attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Ruby, start, length,
-                                                           QStringLiteral("x"));
+                attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Ruby, start, length, QStringLiteral("x"));
                 described << QStringLiteral("ruby %1 %2").arg(start).arg(length);
                 break;
             }
@@ -565,31 +663,36 @@ private:
         const int nearB = std::clamp(b, -100, 100);
         switch (kind) {
         case 0:
-            step(QStringLiteral("select %1 characters from %2").arg(nearB).arg(nearA),
-                 [&] { entry->setSelection(nearA, nearB); }, same);
+            step(
+                QStringLiteral("select %1 characters from %2").arg(nearB).arg(nearA),
+                [&] { entry->setSelection(nearA, nearB); }, same);
             break;
         case 1:
-            step(QStringLiteral("cursor to %1").arg(nearA), [&] { entry->setCursorPosition(nearA); }, same);
+            step(
+                QStringLiteral("cursor to %1").arg(nearA), [&] { entry->setCursorPosition(nearA); }, same);
             break;
         case 2:
-            step(QStringLiteral("accessible selection from %1 to %2").arg(a).arg(b), [&] {
-                if (text)
-                    text->setSelection(0, a, b);
-            }, same);
+            step(
+                QStringLiteral("accessible selection from %1 to %2").arg(a).arg(b),
+                [&] {
+                    if (text)
+                        text->setSelection(0, a, b);
+                },
+                same);
             break;
         default:
-            step(QStringLiteral("accessible cursor to %1").arg(a), [&] {
-                if (text)
-                    text->setCursorPosition(a);
-            }, same);
+            step(
+                QStringLiteral("accessible cursor to %1").arg(a),
+                [&] {
+                    if (text)
+                        text->setCursorPosition(a);
+                },
+                same);
             break;
         }
     }
 
-    QPoint pointIn(uint8_t x) const
-    {
-        return QPoint(x * entry->width() / 256, entry->height() / 2);
-    }
+    QPoint pointIn(uint8_t x) const { return QPoint(x * entry->width() / 256, entry->height() / 2); }
 
     void mouse(QEvent::Type type, Qt::MouseButton button, const QPoint &at, Qt::KeyboardModifiers m)
     {
@@ -604,24 +707,29 @@ private:
         const bool twice = in.byte() & 1;
         const Qt::KeyboardModifiers m = in.byte() & 1 ? Qt::ShiftModifier : Qt::NoModifier;
         endComposition();
-        step(QStringLiteral("%1click at %2").arg(twice ? QStringLiteral("double ") : QString()).arg(at.x()), [&] {
-            mouse(QEvent::MouseButtonPress, Qt::LeftButton, at, m);
-            mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at, m);
-            if (twice) {
-                mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, at, m);
+        step(
+            QStringLiteral("%1click at %2").arg(twice ? QStringLiteral("double ") : QString()).arg(at.x()),
+            [&] {
+                mouse(QEvent::MouseButtonPress, Qt::LeftButton, at, m);
                 mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at, m);
-            }
-        }, same);
+                if (twice) {
+                    mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, at, m);
+                    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at, m);
+                }
+            },
+            same);
     }
 
     void setClipboard()
     {
         const QString text = in.text();
         if (in.byte() & 1) {
-            step(QStringLiteral("X selection holds %1").arg(quoted(text)), [&] { stage->xSelection = text; }, same);
+            step(
+                QStringLiteral("X selection holds %1").arg(quoted(text)), [&] { stage->xSelection = text; }, same);
         } else {
-            step(QStringLiteral("clipboard holds %1").arg(quoted(text)),
-                 [&] { QGuiApplication::clipboard()->setText(text); }, same);
+            step(
+                QStringLiteral("clipboard holds %1").arg(quoted(text)),
+                [&] { QGuiApplication::clipboard()->setText(text); }, same);
         }
     }
 
@@ -633,10 +741,13 @@ private:
         const QString clipboard = QGuiApplication::clipboard()->text();
         QString chosen;
         std::function<bool(const QString &, int, int, int, const QString &)> allowed = same;
-        step(QStringLiteral("context menu, item %1").arg(item % 8), [&] {
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), entry->mapToGlobal(QPoint(2, 2)));
-            QApplication::sendEvent(entry, &event);
-        }, same);
+        step(
+            QStringLiteral("context menu, item %1").arg(item % 8),
+            [&] {
+                QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), entry->mapToGlobal(QPoint(2, 2)));
+                QApplication::sendEvent(entry, &event);
+            },
+            same);
         QMenu *menu = entry->findChild<QMenu *>(QStringLiteral("qt_edit_menu"));
         if (!menu)
             return;
@@ -654,16 +765,19 @@ private:
             allowed = deletion;
         else if (chosen == QLatin1String("Paste"))
             allowed = pasteOf(clipboard);
-        step(QStringLiteral("choose %1").arg(chosen.isEmpty() ? QStringLiteral("nothing") : chosen), [&] {
-            menu->hide();
-            // The offscreen platform leaves no window active when a popup
-            // closes; a desktop gives the window its activation back.
-            stage->window.activateWindow();
-            QWindowSystemInterface::flushWindowSystemEvents();
-            if (action && action->isEnabled())
-                action->trigger();
-            delete menu;
-        }, allowed);
+        step(
+            QStringLiteral("choose %1").arg(chosen.isEmpty() ? QStringLiteral("nothing") : chosen),
+            [&] {
+                menu->hide();
+                // The offscreen platform leaves no window active when a popup
+                // closes; a desktop gives the window its activation back.
+                stage->window.activateWindow();
+                QWindowSystemInterface::flushWindowSystemEvents();
+                if (action && action->isEnabled())
+                    action->trigger();
+                delete menu;
+            },
+            allowed);
     }
 
     // A middle click pastes the X selection where it points. The offscreen
@@ -673,21 +787,25 @@ private:
     {
         const QPoint at = pointIn(in.byte());
         endComposition();
-        step(QStringLiteral("middle press at %1").arg(at.x()),
-             [&] { mouse(QEvent::MouseButtonPress, Qt::MiddleButton, at, Qt::NoModifier); }, same);
+        step(
+            QStringLiteral("middle press at %1").arg(at.x()),
+            [&] { mouse(QEvent::MouseButtonPress, Qt::MiddleButton, at, Qt::NoModifier); }, same);
         const QString text = stage->xSelection;
-        step(QStringLiteral("middle release, pasting %1").arg(quoted(text)), [&] {
-            mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, at, Qt::NoModifier);
-            if (entry->isEnabled() && !QGuiApplication::clipboard()->supportsSelection()) {
-                const QString clipboard = QGuiApplication::clipboard()->text();
-                QGuiApplication::clipboard()->setText(text);
-                entry->deselect();
-                entry->paste();
-                QGuiApplication::clipboard()->setText(clipboard);
-            }
-        }, [text](const QString &before, int, int, int cursor, const QString &after) {
-            return after == before || after == asPasted(before, cursor, cursor, text);
-        });
+        step(
+            QStringLiteral("middle release, pasting %1").arg(quoted(text)),
+            [&] {
+                mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, at, Qt::NoModifier);
+                if (entry->isEnabled() && !QGuiApplication::clipboard()->supportsSelection()) {
+                    const QString clipboard = QGuiApplication::clipboard()->text();
+                    QGuiApplication::clipboard()->setText(text);
+                    entry->deselect();
+                    entry->paste();
+                    QGuiApplication::clipboard()->setText(clipboard);
+                }
+            },
+            [text](const QString &before, int, int, int cursor, const QString &after) {
+                return after == before || after == asPasted(before, cursor, cursor, text);
+            });
     }
 
     // Text dragged from another program and dropped on the box, as the
@@ -698,25 +816,28 @@ private:
         const QPoint at = entry->mapTo(&stage->window, pointIn(in.byte()));
         const Qt::DropActions actions = in.byte() & 1 ? Qt::MoveAction : Qt::CopyAction;
         endComposition();
-        step(QStringLiteral("drop %1 at %2").arg(quoted(text)).arg(at.x()), [&] {
-            QWindow *window = stage->window.windowHandle();
-            QMimeData data;
-            data.setText(text);
-            const auto dragged =
-                QWindowSystemInterface::handleDrag(window, &data, at, actions, Qt::LeftButton, Qt::NoModifier);
-            if (dragged.isAccepted())
-                QWindowSystemInterface::handleDrop(window, &data, at, actions, Qt::LeftButton, Qt::NoModifier);
-            else
-                QWindowSystemInterface::handleDrag(window, nullptr, at, actions, Qt::NoButton, Qt::NoModifier);
-        }, [text](const QString &before, int, int, int, const QString &after) {
-            if (after == before)
-                return true;
-            for (int at = 0; at <= before.size(); ++at) {
-                if (after == asPasted(before, at, at, text))
+        step(
+            QStringLiteral("drop %1 at %2").arg(quoted(text)).arg(at.x()),
+            [&] {
+                QWindow *window = stage->window.windowHandle();
+                QMimeData data;
+                data.setText(text);
+                const auto dragged =
+                    QWindowSystemInterface::handleDrag(window, &data, at, actions, Qt::LeftButton, Qt::NoModifier);
+                if (dragged.isAccepted())
+                    QWindowSystemInterface::handleDrop(window, &data, at, actions, Qt::LeftButton, Qt::NoModifier);
+                else
+                    QWindowSystemInterface::handleDrag(window, nullptr, at, actions, Qt::NoButton, Qt::NoModifier);
+            },
+            [text](const QString &before, int, int, int, const QString &after) {
+                if (after == before)
                     return true;
-            }
-            return false;
-        });
+                for (int at = 0; at <= before.size(); ++at) {
+                    if (after == asPasted(before, at, at, text))
+                        return true;
+                }
+                return false;
+            });
     }
 
     // The calls of assistive technology's editable-text interface, made as
@@ -748,56 +869,69 @@ private:
         };
         switch (kind) {
         case 0:
-            step(QStringLiteral("accessible insert %1 at %2").arg(quoted(text)).arg(start),
-                 [&] { editable->insertText(start, text); }, edit(start, start, text));
+            step(
+                QStringLiteral("accessible insert %1 at %2").arg(quoted(text)).arg(start),
+                [&] { editable->insertText(start, text); }, edit(start, start, text));
             break;
         case 1:
-            step(QStringLiteral("accessible delete from %1 to %2").arg(start).arg(end),
-                 [&] { editable->deleteText(start, end); }, deletion);
+            step(
+                QStringLiteral("accessible delete from %1 to %2").arg(start).arg(end),
+                [&] { editable->deleteText(start, end); }, deletion);
             break;
         case 2:
-            step(QStringLiteral("accessible replace from %1 to %2 with %3").arg(start).arg(end).arg(quoted(text)),
-                 [&] { editable->replaceText(start, end, text); }, edit(start, end, text));
+            step(
+                QStringLiteral("accessible replace from %1 to %2 with %3").arg(start).arg(end).arg(quoted(text)),
+                [&] { editable->replaceText(start, end, text); }, edit(start, end, text));
             break;
         case 3:
-            step(QStringLiteral("accessible set text %1").arg(quoted(text)),
-                 [&] { editable->replaceText(0, reader->characterCount(), text); },
-                 edit(0, int(entry->text().size()), text));
+            step(
+                QStringLiteral("accessible set text %1").arg(quoted(text)),
+                [&] { editable->replaceText(0, reader->characterCount(), text); },
+                edit(0, int(entry->text().size()), text));
             break;
         case 4:
-            step(QStringLiteral("accessible cut from %1 to %2").arg(start).arg(end), [&] {
-                const QString cut = reader->text(start, end);
-                editable->deleteText(start, end);
-                QGuiApplication::clipboard()->setText(cut);
-            }, deletion);
+            step(
+                QStringLiteral("accessible cut from %1 to %2").arg(start).arg(end),
+                [&] {
+                    const QString cut = reader->text(start, end);
+                    editable->deleteText(start, end);
+                    QGuiApplication::clipboard()->setText(cut);
+                },
+                deletion);
             break;
         case 5:
-            step(QStringLiteral("accessible paste at %1 of %2").arg(start).arg(quoted(clipboard)),
-                 [&] { editable->insertText(start, QGuiApplication::clipboard()->text()); },
-                 edit(start, start, clipboard));
+            step(
+                QStringLiteral("accessible paste at %1 of %2").arg(start).arg(quoted(clipboard)),
+                [&] { editable->insertText(start, QGuiApplication::clipboard()->text()); },
+                edit(start, start, clipboard));
             break;
         default:
-            step(QStringLiteral("accessible copy from %1 to %2").arg(start).arg(end),
-                 [&] { QGuiApplication::clipboard()->setText(reader->text(start, end)); }, same);
+            step(
+                QStringLiteral("accessible copy from %1 to %2").arg(start).arg(end),
+                [&] { QGuiApplication::clipboard()->setText(reader->text(start, end)); }, same);
             break;
         }
     }
 
     void focus()
     {
-        static const Qt::FocusReason reasons[] = {Qt::OtherFocusReason, Qt::TabFocusReason, Qt::BacktabFocusReason,
-                                                  Qt::MouseFocusReason, Qt::ActiveWindowFocusReason,
-                                                  Qt::ShortcutFocusReason};
+        static const Qt::FocusReason reasons[] = {Qt::OtherFocusReason,        Qt::TabFocusReason,
+                                                  Qt::BacktabFocusReason,      Qt::MouseFocusReason,
+                                                  Qt::ActiveWindowFocusReason, Qt::ShortcutFocusReason};
         const bool into = in.byte() & 1;
         const Qt::FocusReason reason = reasons[in.choice(int(std::size(reasons)))];
         if (into) {
-            step(QStringLiteral("focus in, reason %1").arg(int(reason)), [&] { entry->setFocus(reason); }, same);
+            step(
+                QStringLiteral("focus in, reason %1").arg(int(reason)), [&] { entry->setFocus(reason); }, same);
         } else {
             endComposition();
-            step(QStringLiteral("focus out, reason %1").arg(int(reason)), [&] {
-                stage->other->setFocus(reason);
-                composition.clear();
-            }, same);
+            step(
+                QStringLiteral("focus out, reason %1").arg(int(reason)),
+                [&] {
+                    stage->other->setFocus(reason);
+                    composition.clear();
+                },
+                same);
         }
     }
 
@@ -807,17 +941,23 @@ private:
     {
         if (entry->isEnabled()) {
             endComposition();
-            step(QStringLiteral("run starts: box disabled"), [&] {
-                focusBeforeRun = focused() == entry.data();
-                entry->setEnabled(false);
-                composition.clear();
-            }, same);
+            step(
+                QStringLiteral("run starts: box disabled"),
+                [&] {
+                    focusBeforeRun = focused() == entry.data();
+                    entry->setEnabled(false);
+                    composition.clear();
+                },
+                same);
         } else {
-            step(QStringLiteral("run ends: box enabled"), [&] {
-                entry->setEnabled(true);
-                if (focusBeforeRun)
-                    entry->setFocus();
-            }, same);
+            step(
+                QStringLiteral("run ends: box enabled"),
+                [&] {
+                    entry->setEnabled(true);
+                    if (focusBeforeRun)
+                        entry->setFocus();
+                },
+                same);
         }
     }
 };

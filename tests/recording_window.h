@@ -16,11 +16,11 @@ public:
         std::string position;
     };
 
-    std::vector<Display> displays;   // one per candidate whose events were processed
+    std::vector<Display> displays;  // one per candidate whose events were processed
     std::vector<std::string> calls;  // every operation in order, by name
     std::string output;
     bool stop = false;
-    int stopDuringEvents = 0;        // 1-based candidate whose events set the stop flag; 0: never
+    int stopDuringEvents = 0;  // 1-based candidate whose events set the stop flag; 0: never
     int eventsProcessed = 0;
 
     std::string readOutput()

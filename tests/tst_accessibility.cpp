@@ -68,14 +68,22 @@ void TestAccessibility::namesAndRoles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QAccessible::Role>("role");
 
-    QTest::newRow("entry box") << "txtInput" << "Enter number:" << QAccessible::EditableText;
-    QTest::newRow("compute") << "cmdCompute" << "Factor" << QAccessible::Button;
-    QTest::newRow("factor mode") << "optAction0" << "Factor" << QAccessible::RadioButton;
-    QTest::newRow("prime mode") << "optAction1" << "Prime" << QAccessible::RadioButton;
-    QTest::newRow("output box") << "txtOutput" << "Output:" << QAccessible::EditableText;
-    QTest::newRow("status") << "lblStatus" << "Ready" << QAccessible::StaticText;
-    QTest::newRow("position") << "lblCurrent" << "" << QAccessible::StaticText;
-    QTest::newRow("progress bar") << "ProgressBar1" << "Progress" << QAccessible::ProgressBar;
+    QTest::newRow("entry box") << "txtInput"
+                               << "Enter number:" << QAccessible::EditableText;
+    QTest::newRow("compute") << "cmdCompute"
+                             << "Factor" << QAccessible::Button;
+    QTest::newRow("factor mode") << "optAction0"
+                                 << "Factor" << QAccessible::RadioButton;
+    QTest::newRow("prime mode") << "optAction1"
+                                << "Prime" << QAccessible::RadioButton;
+    QTest::newRow("output box") << "txtOutput"
+                                << "Output:" << QAccessible::EditableText;
+    QTest::newRow("status") << "lblStatus"
+                            << "Ready" << QAccessible::StaticText;
+    QTest::newRow("position") << "lblCurrent"
+                              << "" << QAccessible::StaticText;
+    QTest::newRow("progress bar") << "ProgressBar1"
+                                  << "Progress" << QAccessible::ProgressBar;
 }
 
 void TestAccessibility::namesAndRoles()
@@ -142,10 +150,14 @@ void TestAccessibility::arrowsMoveBetweenModes_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
 
-    QTest::newRow("Down") << int(Qt::Key_Down) << "optAction0" << "optAction1";
-    QTest::newRow("Right") << int(Qt::Key_Right) << "optAction0" << "optAction1";
-    QTest::newRow("Up") << int(Qt::Key_Up) << "optAction1" << "optAction0";
-    QTest::newRow("Left") << int(Qt::Key_Left) << "optAction1" << "optAction0";
+    QTest::newRow("Down") << int(Qt::Key_Down) << "optAction0"
+                          << "optAction1";
+    QTest::newRow("Right") << int(Qt::Key_Right) << "optAction0"
+                           << "optAction1";
+    QTest::newRow("Up") << int(Qt::Key_Up) << "optAction1"
+                        << "optAction0";
+    QTest::newRow("Left") << int(Qt::Key_Left) << "optAction1"
+                          << "optAction0";
 }
 
 void TestAccessibility::arrowsMoveBetweenModes()
@@ -172,11 +184,16 @@ void TestAccessibility::announcesRunEnd_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("announcement");
 
-    QTest::newRow("factors") << false << "12" << "Factors of 12: 5 found. Ready, in Factor mode.";
-    QTest::newRow("leading zero") << false << "012" << "Factors of 012: 5 found. Ready, in Factor mode.";
-    QTest::newRow("no candidate") << false << "1" << "Factors of 1: 0 found. Ready, in Factor mode.";
-    QTest::newRow("prime") << true << "999999937" << "999999937 is prime. Ready, in Factor mode.";
-    QTest::newRow("not prime") << true << "91" << "91 is not prime. Ready, in Factor mode.";
+    QTest::newRow("factors") << false << "12"
+                             << "Factors of 12: 5 found. Ready, in Factor mode.";
+    QTest::newRow("leading zero") << false << "012"
+                                  << "Factors of 012: 5 found. Ready, in Factor mode.";
+    QTest::newRow("no candidate") << false << "1"
+                                  << "Factors of 1: 0 found. Ready, in Factor mode.";
+    QTest::newRow("prime") << true << "999999937"
+                           << "999999937 is prime. Ready, in Factor mode.";
+    QTest::newRow("not prime") << true << "91"
+                               << "91 is not prime. Ready, in Factor mode.";
 }
 
 void TestAccessibility::announcesRunEnd()
@@ -230,8 +247,8 @@ void TestAccessibility::progressDuringRun()
     // After the window's own handler, which pushes the displays.
     connect(f.window.findChild<QTimer *>("frameTimer"), &QTimer::timeout, this, [&] {
         QAccessibleInterface *bar = accessible(f.ProgressBar1);
-        const double share = bar->valueInterface()->currentValue().toDouble()
-                             / bar->valueInterface()->maximumValue().toDouble();
+        const double share =
+            bar->valueInterface()->currentValue().toDouble() / bar->valueInterface()->maximumValue().toDouble();
         read << QString("%1 %2 %3")
                     .arg(accessible(f.lblStatus)->text(QAccessible::Name))
                     .arg(share)
@@ -282,11 +299,12 @@ void TestAccessibility::displaysReadAsShown()
         const QString status = accessible(f.lblStatus)->text(QAccessible::Name);
         const QString position = accessible(f.lblCurrent)->text(QAccessible::Name);
         const int bar = accessible(f.ProgressBar1)->valueInterface()->currentValue().toInt();
-        if (status != f.lblStatus->text() || position != f.lblCurrent->text()
-            || bar != f.ProgressBar1->shownValue())
+        if (status != f.lblStatus->text() || position != f.lblCurrent->text() || bar != f.ProgressBar1->shownValue())
             failures << QString("read %1, %2, %3 where the screen shows %4, %5, %6")
-                            .arg(status, position).arg(bar)
-                            .arg(f.lblStatus->text(), f.lblCurrent->text()).arg(f.ProgressBar1->shownValue());
+                            .arg(status, position)
+                            .arg(bar)
+                            .arg(f.lblStatus->text(), f.lblCurrent->text())
+                            .arg(f.ProgressBar1->shownValue());
         const qint64 p = position.toLongLong();
         const QString expectedStatus = QString("%1% done").arg(std::rint(p * 100.0 / n));
         const int expectedBar = int(std::rint(p * 1000.0 / n));
@@ -315,7 +333,9 @@ void TestAccessibility::displaysReadAsShown()
         const bool newFrame = frames[k] > frames[k - 1];
         QVERIFY2(newFrame ? positions[k] > positions[k - 1] : positions[k] == positions[k - 1],
                  qPrintable(QString("position %1 after %2, %3 frames later")
-                                .arg(positions[k]).arg(positions[k - 1]).arg(frames[k] - frames[k - 1])));
+                                .arg(positions[k])
+                                .arg(positions[k - 1])
+                                .arg(frames[k] - frames[k - 1])));
     }
 }
 
@@ -392,8 +412,8 @@ void TestAccessibility::progressReported()
         QCOMPARE(reported.first(), firstNewAfterPause);
         const qint64 seconds = sincePause.elapsed() / 1000;
         QVERIFY2(reported.size() <= 1 + seconds + 1,
-                 qPrintable(QString("%1 reports in %2 frames, %3 s").arg(reported.size()).arg(framesAfterPause)
-                                .arg(seconds)));
+                 qPrintable(
+                     QString("%1 reports in %2 frames, %3 s").arg(reported.size()).arg(framesAfterPause).arg(seconds)));
     }
 
     // Asked, the bar gives the value it shows, and that value as text.
@@ -420,12 +440,12 @@ void TestAccessibility::entryText_data()
     for (const int offset : {0, 4, 8, 9, -2}) {
         const bool atEnd = offset == 9 || offset == -2;  // the cursor stands at the end
         const QString place = QString::number(offset);
-        QTest::newRow(qPrintable("word at " + place)) << offset << QAccessible::WordBoundary
-                                                      << (atEnd ? QString() : number) << (atEnd ? -1 : 0)
-                                                      << (atEnd ? -1 : 9);
-        QTest::newRow(qPrintable("sentence at " + place)) << offset << QAccessible::SentenceBoundary
-                                                          << (atEnd ? QString() : number) << (atEnd ? -1 : 0)
-                                                          << (atEnd ? -1 : 9);
+        QTest::newRow(qPrintable("word at " + place))
+            << offset << QAccessible::WordBoundary << (atEnd ? QString() : number) << (atEnd ? -1 : 0)
+            << (atEnd ? -1 : 9);
+        QTest::newRow(qPrintable("sentence at " + place))
+            << offset << QAccessible::SentenceBoundary << (atEnd ? QString() : number) << (atEnd ? -1 : 0)
+            << (atEnd ? -1 : 9);
         QTest::newRow(qPrintable("line at " + place)) << offset << QAccessible::LineBoundary << number << 0 << 9;
         QTest::newRow(qPrintable("character at " + place))
             << offset << QAccessible::CharBoundary << (atEnd ? QString() : number.mid(offset, 1))

@@ -27,7 +27,10 @@ struct WindowWithoutEvents {
 static_assert(trelvane::WindowOps<RecordingWindow>);
 static_assert(!trelvane::WindowOps<WindowWithoutEvents>);
 
-QString q(const std::string &s) { return QString::fromStdString(s); }
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
 
 // The Factor-mode output for n, from divisor pairs up to the square root.
 std::string expectedFactors(std::int32_t n, const std::string &entry)
@@ -76,7 +79,6 @@ bool isPrimeByTrialDivision(int n)
             return false;
     return true;
 }
-
 
 // What a candidate's displays must be, straight from their definitions.
 struct Expected {
@@ -138,7 +140,11 @@ std::vector<std::int64_t> candidatesToCheck(std::int32_t n, std::int64_t first, 
 class CheckingWindow {
 public:
     CheckingWindow(std::int32_t n, std::int64_t first, std::vector<std::int64_t> looks)
-        : n(n), candidate(first - 1), looks(std::move(looks)) {}
+        : n(n)
+        , candidate(first - 1)
+        , looks(std::move(looks))
+    {
+    }
 
     std::string failure;  // the first candidate that differed, described
     std::int64_t shown = 0;
@@ -162,8 +168,8 @@ public:
             && (displays.percentage() != wanted.percentage || displays.progress() != wanted.progress
                 || displays.position() != wanted.position)) {
             failure = "candidate " + std::to_string(candidate) + " showed " + displays.percentage() + " / "
-                      + std::to_string(displays.progress()) + " / " + displays.position() + ", not "
-                      + wanted.percentage + " / " + std::to_string(wanted.progress) + " / " + wanted.position;
+                      + std::to_string(displays.progress()) + " / " + displays.position() + ", not " + wanted.percentage
+                      + " / " + std::to_string(wanted.progress) + " / " + wanted.position;
         }
     }
 
@@ -207,7 +213,11 @@ std::pair<std::string, std::int64_t> plainRun(std::int32_t n, const std::string 
 class SometimesBusyWindow {
 public:
     SometimesBusyWindow(std::int64_t first, std::int64_t every, std::int64_t stopDuring)
-        : candidate(first - 1), every(every), stopDuring(stopDuring) {}
+        : candidate(first - 1)
+        , every(every)
+        , stopDuring(stopDuring)
+    {
+    }
 
     std::string output;
     std::int64_t visited = 0;
@@ -266,15 +276,12 @@ void TestDivisorSearch::output_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("candidates");  // whose events were processed
 
-    QTest::newRow("factor 12") << 12 << "12" << Mode::Factor
-                               << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\n6\r\n" << 6;
+    QTest::newRow("factor 12") << 12 << "12" << Mode::Factor << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\n6\r\n" << 6;
     QTest::newRow("factor 2") << 2 << "2" << Mode::Factor << "Factors of 2:\r\n1\r\n" << 1;
     QTest::newRow("factor 1") << 1 << "1" << Mode::Factor << "Factors of 1:\r\n" << 0;
     QTest::newRow("factor 0") << 0 << "0" << Mode::Factor << "Factors of 0:\r\n" << 0;
-    QTest::newRow("factor 007 keeps the typed text") << 7 << "007" << Mode::Factor
-                                                     << "Factors of 007:\r\n1\r\n" << 3;
-    QTest::newRow("factor 15 odd") << 15 << "15" << Mode::Factor
-                                   << "Factors of 15:\r\n1\r\n3\r\n5\r\n" << 7;
+    QTest::newRow("factor 007 keeps the typed text") << 7 << "007" << Mode::Factor << "Factors of 007:\r\n1\r\n" << 3;
+    QTest::newRow("factor 15 odd") << 15 << "15" << Mode::Factor << "Factors of 15:\r\n1\r\n3\r\n5\r\n" << 7;
     QTest::newRow("prime 2") << 2 << "2" << Mode::Prime << "2 is prime." << 0;
     QTest::newRow("prime 3") << 3 << "3" << Mode::Prime << "3 is prime." << 0;
     // A divisor ends a Prime run before its candidate's events.
@@ -283,8 +290,8 @@ void TestDivisorSearch::output_data()
     QTest::newRow("prime 0 is not prime") << 0 << "0" << Mode::Prime << "0 is not prime." << 0;
     QTest::newRow("prime 1 is not prime") << 1 << "1" << Mode::Prime << "1 is not prime." << 0;
     QTest::newRow("prime 25 stops at 5") << 25 << "25" << Mode::Prime << "25 is not prime." << 3;
-    QTest::newRow("prime largest nine-digit") << 999999999 << "999999999" << Mode::Prime
-                                              << "999999999 is not prime." << 1;
+    QTest::newRow("prime largest nine-digit")
+        << 999999999 << "999999999" << Mode::Prime << "999999999 is not prime." << 1;
 }
 
 void TestDivisorSearch::output()
@@ -308,23 +315,18 @@ void TestDivisorSearch::displays_data()
     QTest::addColumn<QList<float>>("progress");
     QTest::addColumn<QStringList>("positions");
 
-    QTest::newRow("factor 12")
-        << 12 << Mode::Factor
-        << QStringList{"17% done", "33% done", "50% done", "67% done", "83% done", "100% done"}
-        << QList<float>{16.7f, 33.3f, 50.0f, 66.7f, 83.3f, 100.0f}
-        << QStringList{"2", "4", "6", "8", "10", "12"};
+    QTest::newRow("factor 12") << 12 << Mode::Factor
+                               << QStringList{"17% done", "33% done", "50% done", "67% done", "83% done", "100% done"}
+                               << QList<float>{16.7f, 33.3f, 50.0f, 66.7f, 83.3f, 100.0f}
+                               << QStringList{"2", "4", "6", "8", "10", "12"};
     // 12.5 and 37.5 are ties: the whole percentage goes to the even neighbour.
     QTest::newRow("factor 16 ties to even")
         << 16 << Mode::Factor
-        << QStringList{"12% done", "25% done", "38% done", "50% done",
-                       "62% done", "75% done", "88% done", "100% done"}
+        << QStringList{"12% done", "25% done", "38% done", "50% done", "62% done", "75% done", "88% done", "100% done"}
         << QList<float>{12.5f, 25.0f, 37.5f, 50.0f, 62.5f, 75.0f, 87.5f, 100.0f}
         << QStringList{"2", "4", "6", "8", "10", "12", "14", "16"};
-    QTest::newRow("factor 7 never reaches 100")
-        << 7 << Mode::Factor
-        << QStringList{"29% done", "57% done", "86% done"}
-        << QList<float>{28.6f, 57.1f, 85.7f}
-        << QStringList{"2", "4", "6"};
+    QTest::newRow("factor 7 never reaches 100") << 7 << Mode::Factor << QStringList{"29% done", "57% done", "86% done"}
+                                                << QList<float>{28.6f, 57.1f, 85.7f} << QStringList{"2", "4", "6"};
     QTest::newRow("prime 13 starts at 2")
         << 13 << Mode::Prime << QStringList{"31% done", "46% done", "62% done", "77% done", "92% done"}
         << QList<float>{30.8f, 46.2f, 61.5f, 76.9f, 92.3f} << QStringList{"4", "6", "8", "10", "12"};
@@ -400,13 +402,11 @@ void TestDivisorSearch::stop_data()
     QTest::newRow("factor, during the first candidate")
         << 12 << Mode::Factor << 1 << "Factors of 12:\r\n1\r\n2\r\nAborted!" << 1;
     QTest::newRow("factor, during the last candidate ends normally")
-        << 12 << Mode::Factor << 6 << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\n6\r\n" << 6;
-    QTest::newRow("prime, aborted replaces the output")
-        << 101 << Mode::Prime << 3 << "Aborted!" << 3;
-    QTest::newRow("prime, divisor at the next candidate wins")
-        << 35 << Mode::Prime << 3 << "35 is not prime." << 3;
-    QTest::newRow("prime, during the last candidate ends normally")
-        << 13 << Mode::Prime << 5 << "13 is prime." << 5;
+        << 12 << Mode::Factor << 6 << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\n6\r\n"
+        << 6;
+    QTest::newRow("prime, aborted replaces the output") << 101 << Mode::Prime << 3 << "Aborted!" << 3;
+    QTest::newRow("prime, divisor at the next candidate wins") << 35 << Mode::Prime << 3 << "35 is not prime." << 3;
+    QTest::newRow("prime, during the last candidate ends normally") << 13 << Mode::Prime << 5 << "13 is prime." << 5;
 }
 
 void TestDivisorSearch::stop()

@@ -67,7 +67,10 @@ private:
 
 class Posted : public QEvent {
 public:
-    Posted() : QEvent(QEvent::User) {}
+    Posted()
+        : QEvent(QEvent::User)
+    {
+    }
 };
 
 // Calls `handle` for every event posted to it.

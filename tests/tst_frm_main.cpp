@@ -28,7 +28,10 @@ void pressAction(QWidget *button)
 // Calls `paint` before each paint event of the widgets it filters.
 class BeforePaint : public QObject {
 public:
-    explicit BeforePaint(std::function<void()> paint) : paint(std::move(paint)) {}
+    explicit BeforePaint(std::function<void()> paint)
+        : paint(std::move(paint))
+    {
+    }
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
@@ -153,22 +156,14 @@ void TestFrmMain::runs()
     int finished = 0;
     connect(&f.window, &FrmMain::runFinished, this, [&] { ++finished; });
     switch (start) {
-    case Start::Click:
-        QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
-        break;
-    case Start::Enter:
-        QTest::keyClick(f.txtInput, Qt::Key_Return);
-        break;
+    case Start::Click: QTest::mouseClick(f.cmdCompute, Qt::LeftButton); break;
+    case Start::Enter: QTest::keyClick(f.txtInput, Qt::Key_Return); break;
     case Start::EnterInOutputBox:
         f.txtOutput->setFocus();
         QTest::keyClick(f.txtOutput, Qt::Key_Return);
         break;
-    case Start::AccessKey:
-        QTest::keyClick(&f.window, prime ? Qt::Key_P : Qt::Key_F, Qt::AltModifier);
-        break;
-    case Start::PressAction:
-        pressAction(f.cmdCompute);
-        break;
+    case Start::AccessKey: QTest::keyClick(&f.window, prime ? Qt::Key_P : Qt::Key_F, Qt::AltModifier); break;
+    case Start::PressAction: pressAction(f.cmdCompute); break;
     }
 
     QCOMPARE(finished, expected.isEmpty() ? 0 : 1);
@@ -230,22 +225,14 @@ void TestFrmMain::stopMidRun()
         if (stopBy == StopBy::Click || stopBy == StopBy::ClickTwice)
             QTest::qSleep(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
         switch (stopBy) {
-        case StopBy::Click:
-            QTest::mouseClick(f.cmdStop, Qt::LeftButton);
-            break;
-        case StopBy::Escape:
-            QTest::keyClick(&f.window, Qt::Key_Escape);
-            break;
+        case StopBy::Click: QTest::mouseClick(f.cmdStop, Qt::LeftButton); break;
+        case StopBy::Escape: QTest::keyClick(&f.window, Qt::Key_Escape); break;
         case StopBy::ClickTwice:
             QTest::mouseClick(f.cmdStop, Qt::LeftButton);
             QTest::mouseClick(f.cmdStop, Qt::LeftButton);
             break;
-        case StopBy::AccessKey:
-            QTest::keyClick(&f.window, Qt::Key_S, Qt::AltModifier);
-            break;
-        case StopBy::PressAction:
-            pressAction(f.cmdStop);
-            break;
+        case StopBy::AccessKey: QTest::keyClick(&f.window, Qt::Key_S, Qt::AltModifier); break;
+        case StopBy::PressAction: pressAction(f.cmdStop); break;
         }
         // Stopped by the time the key or the call returns: the run sees it
         // at its next candidate.
@@ -274,12 +261,9 @@ void TestFrmMain::displaysFollowTheRunAtFrameRate()
     };
     const QString heading = "Factors of 12:\n";
     const QMap<QString, Shown> byPosition{
-        {"2", {"17% done", 167, heading + "1\n"}},
-        {"4", {"33% done", 333, heading + "1\n2\n"}},
-        {"6", {"50% done", 500, heading + "1\n2\n3\n"}},
-        {"8", {"67% done", 667, heading + "1\n2\n3\n4\n"}},
-        {"10", {"83% done", 833, heading + "1\n2\n3\n4\n"}},
-        {"12", {"100% done", 1000, heading + "1\n2\n3\n4\n6\n"}},
+        {"2", {"17% done", 167, heading + "1\n"}},           {"4", {"33% done", 333, heading + "1\n2\n"}},
+        {"6", {"50% done", 500, heading + "1\n2\n3\n"}},     {"8", {"67% done", 667, heading + "1\n2\n3\n4\n"}},
+        {"10", {"83% done", 833, heading + "1\n2\n3\n4\n"}}, {"12", {"100% done", 1000, heading + "1\n2\n3\n4\n6\n"}},
     };
     WindowFixture f;
     QTest::keyClicks(f.txtInput, "12");

@@ -15,12 +15,10 @@ struct Designed {
 
 // Where each control stands in the window, in twips of a 9888 x 3132 client area.
 const Designed designed[] = {
-    {"Label1", {0, 240, 984, 192}},           {"txtInput", {1080, 240, 972, 288}},
-    {"cmdCompute", {2280, 240, 1332, 372}},   {"cmdStop", {2280, 240, 1332, 372}},
-    {"optAction0", {4200, 0, 972, 372}},      {"optAction1", {4200, 360, 972, 372}},
-    {"Label3", {5880, 0, 2892, 852}},         {"Label2", {0, 720, 492, 192}},
-    {"txtOutput", {0, 960, 7692, 1572}},      {"lblStatus", {0, 2640, 492, 192}},
-    {"lblCurrent", {5760, 2640, 36, 192}},    {"ProgressBar1", {12, 2880, 9876, 252}},
+    {"Label1", {0, 240, 984, 192}},      {"txtInput", {1080, 240, 972, 288}},   {"cmdCompute", {2280, 240, 1332, 372}},
+    {"cmdStop", {2280, 240, 1332, 372}}, {"optAction0", {4200, 0, 972, 372}},   {"optAction1", {4200, 360, 972, 372}},
+    {"Label3", {5880, 0, 2892, 852}},    {"Label2", {0, 720, 492, 192}},        {"txtOutput", {0, 960, 7692, 1572}},
+    {"lblStatus", {0, 2640, 492, 192}},  {"lblCurrent", {5760, 2640, 36, 192}}, {"ProgressBar1", {12, 2880, 9876, 252}},
 };
 
 bool sizesItself(const QString &objectName)
@@ -47,8 +45,10 @@ QString describe(const QWidget *widget, const QSize &needed)
 {
     return QString("%1 needs %2x%3 in %4x%5")
         .arg(widget->objectName())
-        .arg(needed.width()).arg(needed.height())
-        .arg(widget->width()).arg(widget->height());
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(widget->width())
+        .arg(widget->height());
 }
 
 }  // namespace
@@ -112,9 +112,10 @@ void TestLayout::fits()
             expected << control.twips.width() << control.twips.height();
         }
         for (int k = 0; k < actual.size(); ++k)
-            QVERIFY2(qAbs(actual[k] - expected[k] * scale) <= 1,
-                     qPrintable(QString("%1: %2 where %3 was designed")
-                                    .arg(control.objectName).arg(actual[k]).arg(expected[k] * scale)));
+            QVERIFY2(qAbs(actual[k] - expected[k] * scale) <= 1, qPrintable(QString("%1: %2 where %3 was designed")
+                                                                                .arg(control.objectName)
+                                                                                .arg(actual[k])
+                                                                                .arg(expected[k] * scale)));
     }
 
     // Captions fit their controls, the Stop button's in both of its captions.

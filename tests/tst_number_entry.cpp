@@ -3,8 +3,8 @@
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
-#include <QClipboard>
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTextCharFormat>
@@ -83,12 +83,18 @@ void TestNumberEntry::typing_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("digits") << "123" << "123";
-    QTest::newRow("zero stays") << "0" << "0";
-    QTest::newRow("leading zeros stay") << "007" << "007";
-    QTest::newRow("letters discarded") << "1a2B" << "12";
-    QTest::newRow("signs, point and space discarded") << "-1+2. 3," << "123";
-    QTest::newRow("tenth digit refused") << "1234567890" << "123456789";
+    QTest::newRow("digits") << "123"
+                            << "123";
+    QTest::newRow("zero stays") << "0"
+                                << "0";
+    QTest::newRow("leading zeros stay") << "007"
+                                        << "007";
+    QTest::newRow("letters discarded") << "1a2B"
+                                       << "12";
+    QTest::newRow("signs, point and space discarded") << "-1+2. 3,"
+                                                      << "123";
+    QTest::newRow("tenth digit refused") << "1234567890"
+                                         << "123456789";
 }
 
 void TestNumberEntry::typing()
@@ -281,10 +287,14 @@ void TestNumberEntry::compositionEndsOverASelection_data()
 
     // A composition shown at the end of 1234, during which the input method
     // selects 23; then it ends.
-    QTest::newRow("dropped") << "" << 0 << 0 << "1234" << "23";
-    QTest::newRow("no digit committed") << QString::fromUtf8("\u00e9") << 0 << 0 << "1234" << "23";
-    QTest::newRow("on-screen Backspace") << "" << -1 << 1 << "14" << "";
-    QTest::newRow("no digit replacing") << "," << -1 << 1 << "1234" << "23";
+    QTest::newRow("dropped") << "" << 0 << 0 << "1234"
+                             << "23";
+    QTest::newRow("no digit committed") << QString::fromUtf8("\u00e9") << 0 << 0 << "1234"
+                                        << "23";
+    QTest::newRow("on-screen Backspace") << "" << -1 << 1 << "14"
+                                         << "";
+    QTest::newRow("no digit replacing") << "," << -1 << 1 << "1234"
+                                        << "23";
 }
 
 void TestNumberEntry::compositionEndsOverASelection()
@@ -317,9 +327,12 @@ void TestNumberEntry::compositionOverASelection_data()
     // 1234 with 23 selected; a dead key starts a composition, as IBus, Fcitx
     // and on-screen keyboards show it, and the next key ends it.
     QTest::newRow("no digit") << QString::fromUtf8("\u00e9") << "1234" << 1 << 3;
-    QTest::newRow("nothing") << "" << "1234" << 1 << 3;
-    QTest::newRow("a digit") << "5" << "154" << -1 << 2;
-    QTest::newRow("digits around a letter") << "5a6" << "1564" << -1 << 3;
+    QTest::newRow("nothing") << ""
+                             << "1234" << 1 << 3;
+    QTest::newRow("a digit") << "5"
+                             << "154" << -1 << 2;
+    QTest::newRow("digits around a letter") << "5a6"
+                                            << "1564" << -1 << 3;
 }
 
 void TestNumberEntry::compositionOverASelection()
@@ -358,14 +371,21 @@ void TestNumberEntry::filteredCommitPlacesTheCursor_data()
 
     // An on-screen keyboard places the cursor itself, where its unfiltered
     // commit would have left it.
-    QTest::newRow("cursor after the commit") << "5|6" << "1a2" << 3 << 0 << "5126" << 3 << "";
-    QTest::newRow("no cursor sent") << "5|6" << "1a2" << -1 << 0 << "5126" << 3 << "";
-    QTest::newRow("cursor inside the commit") << "5|6" << "1a2" << 2 << 0 << "5126" << 2 << "";
-    QTest::newRow("commit selected") << "5|6" << "1a2" << 0 << 3 << "5126" << 3 << "12";
-    QTest::newRow("cursor past the commit") << "5|6" << "ab1" << 4 << 0 << "516" << 3 << "";
-    QTest::newRow("nothing left") << "5|6" << "ab" << 2 << 0 << "56" << 1 << "";
+    QTest::newRow("cursor after the commit") << "5|6"
+                                             << "1a2" << 3 << 0 << "5126" << 3 << "";
+    QTest::newRow("no cursor sent") << "5|6"
+                                    << "1a2" << -1 << 0 << "5126" << 3 << "";
+    QTest::newRow("cursor inside the commit") << "5|6"
+                                              << "1a2" << 2 << 0 << "5126" << 2 << "";
+    QTest::newRow("commit selected") << "5|6"
+                                     << "1a2" << 0 << 3 << "5126" << 3 << "12";
+    QTest::newRow("cursor past the commit") << "5|6"
+                                            << "ab1" << 4 << 0 << "516" << 3 << "";
+    QTest::newRow("nothing left") << "5|6"
+                                  << "ab" << 2 << 0 << "56" << 1 << "";
     // Only one 9 finds room: the cursor goes after it.
-    QTest::newRow("cut at nine digits") << "1234|5678" << "9a9" << 3 << 0 << "123495678" << 5 << "";
+    QTest::newRow("cut at nine digits") << "1234|5678"
+                                        << "9a9" << 3 << 0 << "123495678" << 5 << "";
 }
 
 void TestNumberEntry::filteredCommitPlacesTheCursor()
@@ -455,13 +475,27 @@ void TestNumberEntry::pasting_data()
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("number") << "" << "123" << "123";
-    QTest::newRow("digits then letters") << "" << "12ab" << "";
-    QTest::newRow("blanks around") << "" << " 12 " << "";
-    QTest::newRow("negative") << "" << "-5" << "";
-    QTest::newRow("cut to nine digits") << "" << "1234567890" << "123456789";
-    QTest::newRow("appended digits") << "12" << "34" << "1234";
-    QTest::newRow("appended letters empty it all") << "12" << "x" << "";
+    QTest::newRow("number") << ""
+                            << "123"
+                            << "123";
+    QTest::newRow("digits then letters") << ""
+                                         << "12ab"
+                                         << "";
+    QTest::newRow("blanks around") << ""
+                                   << " 12 "
+                                   << "";
+    QTest::newRow("negative") << ""
+                              << "-5"
+                              << "";
+    QTest::newRow("cut to nine digits") << ""
+                                        << "1234567890"
+                                        << "123456789";
+    QTest::newRow("appended digits") << "12"
+                                     << "34"
+                                     << "1234";
+    QTest::newRow("appended letters empty it all") << "12"
+                                                   << "x"
+                                                   << "";
 }
 
 void TestNumberEntry::pasting()
@@ -496,10 +530,14 @@ void TestNumberEntry::accessibleEdits_data()
     QTest::addColumn<QString>("text");
 
     // Assistive technology's edits go in as a paste goes in.
-    QTest::newRow("digits inserted") << "12" << 1 << 1 << "3" << "132";
-    QTest::newRow("digits deleted") << "123" << 0 << 2 << "" << "3";
-    QTest::newRow("letters empty it") << "12" << 1 << 2 << "a" << "";
-    QTest::newRow("past nine, the digits there stay") << "00" << 0 << 0 << "8888888888" << "888888800";
+    QTest::newRow("digits inserted") << "12" << 1 << 1 << "3"
+                                     << "132";
+    QTest::newRow("digits deleted") << "123" << 0 << 2 << ""
+                                    << "3";
+    QTest::newRow("letters empty it") << "12" << 1 << 2 << "a"
+                                      << "";
+    QTest::newRow("past nine, the digits there stay") << "00" << 0 << 0 << "8888888888"
+                                                      << "888888800";
 }
 
 void TestNumberEntry::accessibleEdits()

@@ -36,14 +36,14 @@ public:
 
     // Every run lasts until it is stopped or ends on a small number, so that
     // a key or click sent from here lands in the run, however fast it is.
-    Probe() : ProbeProcess("xcb", {"--keep-runs-going"}) {}
+    Probe()
+        : ProbeProcess("xcb", {"--keep-runs-going"})
+    {
+    }
 
     // Asks the window to close, as a window manager's close button does, and
     // waits for the program to end (giving up only on a hung one).
-    bool closeWindow()
-    {
-        return run(X_CLOSE_WINDOW, {window}) && process.waitForFinished(30000);
-    }
+    bool closeWindow() { return run(X_CLOSE_WINDOW, {window}) && process.waitForFinished(30000); }
 
     // Waits until the window is shown and has the keyboard focus.
     bool ready()
@@ -111,8 +111,8 @@ void TestWindowProcess::keysAndMouse()
     // A click on Prime, then Alt+P starts a Prime run and Esc stops it.
     QVERIFY(xdotool({"key", "BackSpace", "BackSpace", "BackSpace"}));
     QVERIFY(xdotool({"type", "--delay", "20", "999999937"}));
-    QVERIFY(xdotool({"mousemove", QString::number(probe.primeOption.x()),
-                     QString::number(probe.primeOption.y()), "click", "1"}));
+    QVERIFY(xdotool(
+        {"mousemove", QString::number(probe.primeOption.x()), QString::number(probe.primeOption.y()), "click", "1"}));
     QVERIFY(xdotool({"key", "alt+p"}));
     QCOMPARE(probe.waitForLine("running"), "running");
     // Esc ends the run on the largest nine-digit prime before its verdict.
@@ -151,8 +151,8 @@ void TestWindowProcess::deadKeys()
     Probe probe;
     QVERIFY(probe.ready());
     QVERIFY(xdotool({"type", "--delay", "20", "123"}));
-    for (const QStringList &keys : {QStringList{"dead_circumflex", "1"}, QStringList{"dead_acute", "e"},
-                                    QStringList{"dead_grave", "4"}})
+    for (const QStringList &keys :
+         {QStringList{"dead_circumflex", "1"}, QStringList{"dead_acute", "e"}, QStringList{"dead_grave", "4"}})
         QVERIFY(xdotool(QStringList{"key", "--delay", "50"} + keys));
     QVERIFY(xdotool({"key", "Return"}));
     QCOMPARE(probe.waitForLine("finished"), "finished Factors of 1234:|1|2|617|");
@@ -169,8 +169,8 @@ void TestWindowProcess::doubleClickOnStopIsOneClick()
     QCOMPARE(probe.waitForLine("running"), "running");
 
     // The second click lands on Compute, back in Stop's place.
-    QVERIFY(xdotool({"mousemove", QString::number(probe.buttons.x()), QString::number(probe.buttons.y()),
-                     "click", "--repeat", "2", "--delay", "100", "1"}));
+    QVERIFY(xdotool({"mousemove", QString::number(probe.buttons.x()), QString::number(probe.buttons.y()), "click",
+                     "--repeat", "2", "--delay", "100", "1"}));
     QCOMPARE(probe.waitForLine("finished"), "finished Factors of 999999937:|1|Aborted!");
     QCOMPARE(probe.waitForLine("running", 500), QString());
     QVERIFY(probe.closeWindow());
@@ -199,8 +199,7 @@ void TestWindowProcess::resizedMidRun()
     // The output box takes all the room the window is given, once the
     // window has heard of its new size.
     const QStringList expected{"geometry", QString::number(before[1].toInt() + wider),
-                               QString::number(before[2].toInt() + taller),
-                               QString::number(before[3].toInt() + wider),
+                               QString::number(before[2].toInt() + taller), QString::number(before[3].toInt() + wider),
                                QString::number(before[4].toInt() + taller)};
     QStringList after;
     QElapsedTimer clock;

@@ -37,13 +37,13 @@ struct WindowFixture {
 
 // QTEST_MAIN for the window's tests: the program's event gate goes in
 // before the application is made, as main() does it.
-#define WINDOW_TEST_MAIN(TestObject)                  \
-    int main(int argc, char *argv[])                  \
-    {                                                 \
-        EventGate::install();                         \
-        QApplication app(argc, argv);                 \
-        app.setAttribute(Qt::AA_Use96Dpi, true);      \
-        TestObject test;                              \
-        QTEST_SET_MAIN_SOURCE_PATH                    \
-        return QTest::qExec(&test, argc, argv);       \
+#define WINDOW_TEST_MAIN(TestObject)                                                                                   \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        EventGate::install();                                                                                          \
+        QApplication app(argc, argv);                                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        TestObject test;                                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -119,7 +119,10 @@ void obey(FrmMain &window, const QString &command)
     } else if (command == "geometry") {
         const QSize output = window.findChild<QWidget *>("txtOutput")->size();
         say(QStringLiteral("geometry %1 %2 %3 %4")
-                .arg(window.width()).arg(window.height()).arg(output.width()).arg(output.height()));
+                .arg(window.width())
+                .arg(window.height())
+                .arg(output.width())
+                .arg(output.height()));
     } else {
         say("unknown command " + command);
     }

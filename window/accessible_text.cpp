@@ -46,14 +46,14 @@ QString AccessibleText::attributes(int offset, int *startOffset, int *endOffset)
     return {};
 }
 
-QString AccessibleText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                         int *startOffset, int *endOffset) const
+QString AccessibleText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                                         int *endOffset) const
 {
     return QAccessibleTextInterface::textBeforeOffset(fromCursor(offset), boundaryType, startOffset, endOffset);
 }
 
-QString AccessibleText::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                        int *startOffset, int *endOffset) const
+QString AccessibleText::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                                        int *endOffset) const
 {
     return QAccessibleTextInterface::textAfterOffset(fromCursor(offset), boundaryType, startOffset, endOffset);
 }

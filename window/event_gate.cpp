@@ -69,7 +69,8 @@ struct Watch {
 // put aside, and every candidate processes events.
 class Watcher {
 public:
-    Watcher() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    Watcher()
+        : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
         if (wakeFd < 0)
             fail();
@@ -107,12 +108,13 @@ public:
         {
             const std::lock_guard lock(mutex);
             const bool sameDeadline = next.deadline
-                ? watch.deadline && *watch.deadline <= *next.deadline
-                      && *next.deadline - *watch.deadline < std::chrono::milliseconds(1)
-                : !watch.deadline;
-            const bool sameDescriptors = std::equal(
-                next.descriptors.begin(), next.descriptors.end(), watch.descriptors.begin(), watch.descriptors.end(),
-                [](const pollfd &a, const pollfd &b) { return a.fd == b.fd && a.events == b.events; });
+                                          ? watch.deadline && *watch.deadline <= *next.deadline
+                                                && *next.deadline - *watch.deadline < std::chrono::milliseconds(1)
+                                          : !watch.deadline;
+            const bool sameDescriptors =
+                std::equal(next.descriptors.begin(), next.descriptors.end(), watch.descriptors.begin(),
+                           watch.descriptors.end(),
+                           [](const pollfd &a, const pollfd &b) { return a.fd == b.fd && a.events == b.events; });
             if (sameDeadline && sameDescriptors)
                 return;
             watch = std::move(next);
@@ -214,12 +216,9 @@ bool knownPlatform(const QString &name)
 short pollEvents(QSocketNotifier::Type type)
 {
     switch (type) {
-    case QSocketNotifier::Read:
-        return POLLIN;
-    case QSocketNotifier::Write:
-        return POLLOUT;
-    case QSocketNotifier::Exception:
-        return POLLPRI;
+    case QSocketNotifier::Read: return POLLIN;
+    case QSocketNotifier::Write: return POLLOUT;
+    case QSocketNotifier::Exception: return POLLPRI;
     }
     return POLLIN;
 }
@@ -237,8 +236,9 @@ public:
         QAbstractEventDispatcher *events = platform();
         // A pass that leaves some kinds of event out leaves the flag raised.
         const bool whole = gating()
-                           && !(flags & (QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
-                                         | QEventLoop::X11ExcludeTimers));
+                           && !(flags
+                                & (QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
+                                   | QEventLoop::X11ExcludeTimers));
         // Lowered before the pass, so a wake-up during it is not lost.
         if (whole)
             eventsMayBePending.exchange(false, std::memory_order_acq_rel);
@@ -296,7 +296,10 @@ public:
         return dispatcher ? dispatcher->registeredTimers(object) : QList<TimerInfo>();
     }
 
-    int remainingTime(int timerId) override { return platform()->remainingTime(timerId); }
+    int remainingTime(int timerId) override
+    {
+        return platform()->remainingTime(timerId);
+    }
 #endif
 
     bool unregisterTimers(QObject *object) override
@@ -322,11 +325,20 @@ public:
         raiseFlag();
     }
 
-    void startingUp() override { platform()->startingUp(); }
-    void closingDown() override { platform()->closingDown(); }
+    void startingUp() override
+    {
+        platform()->startingUp();
+    }
+    void closingDown() override
+    {
+        platform()->closingDown();
+    }
 
 private:
-    bool gating() const { return active && !watcher.hasFailed(); }
+    bool gating() const
+    {
+        return active && !watcher.hasFailed();
+    }
 
     struct Timer {
         TimerId id;

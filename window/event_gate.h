@@ -25,7 +25,7 @@ namespace detail {
 // window's library, built with hidden symbols, reaches it directly rather
 // than through the global offset table: a run loads it at every candidate.
 inline std::atomic<bool> eventsMayBePending{true};
-}
+}  // namespace detail
 
 // Whether an event may be queued for this thread: a load, cheap enough for
 // every candidate of a run.

@@ -241,15 +241,13 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
         return clock.isValid() && !clock.hasExpired(interval);
     };
     switch (event->type()) {
-    case QEvent::MouseButtonDblClick:
-        return true;
+    case QEvent::MouseButtonDblClick: return true;
     case QEvent::MouseButtonPress:
         if (within(sinceButtonPress) || (watched == cmdCompute && within(sinceStop)))
             return true;
         sinceButtonPress.start();
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

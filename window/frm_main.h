@@ -85,7 +85,7 @@ private:
     // Compute and Stop share one place and a run ends within microseconds
     // of Stop, so the second click of a double-click would land on Compute.
     QElapsedTimer sinceButtonPress;  // the last press on either button
-    QElapsedTimer sinceStop;         // the last Stop, by click or key
+    QElapsedTimer sinceStop;  // the last Stop, by click or key
 
     // A run's displays are pushed into the widgets once per display frame,
     // when this timer fires: painting after every candidate would cost far
@@ -94,7 +94,7 @@ private:
     QTimer *frameTimer;
     QElapsedTimer sinceRunStart;
     const trelvane::RunDisplays *runDisplays = nullptr;
-    std::string output;           // txtOutput's text as the run wrote it
-    std::string shownOutput;      // the part of it the widget shows
-    bool runHasWritten = false;   // whether the run has written the output yet
+    std::string output;  // txtOutput's text as the run wrote it
+    std::string shownOutput;  // the part of it the widget shows
+    bool runHasWritten = false;  // whether the run has written the output yet
 };

@@ -100,7 +100,9 @@ public:
             return {};
         QStyleOptionFrame option;
         option.initFrom(entry());
-        const QRect contents = entry()->style()->subElementRect(QStyle::SE_LineEditContents, &option, entry())
+        const QRect contents = entry()
+                                   ->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, entry())
                                    .marginsRemoved(entry()->textMargins());
         const QFontMetrics metrics = entry()->fontMetrics();
         const int x = contents.left() + lineEditMargin + metrics.horizontalAdvance(text.left(offset));
@@ -229,8 +231,8 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
         if (into >= commit.size())
             position -= commit.size() - digits.size();
         else if (into > 0)
-            position = from + std::min<qint64>(digits.size(),
-                                               std::count_if(commit.cbegin(), commit.cbegin() + into, isDigit));
+            position =
+                from + std::min<qint64>(digits.size(), std::count_if(commit.cbegin(), commit.cbegin() + into, isDigit));
         return int(std::clamp<qint64>(position, -1, maxDigits + 1));
     };
     // The formats and the cursor of a composition lie within it: Qt's text
@@ -245,8 +247,8 @@ void NumberEntry::inputMethodEvent(QInputMethodEvent *event)
             if (end > start)
                 attributes << QInputMethodEvent::Attribute(attribute.type, start, end - start, attribute.value);
         } else if (attribute.type == QInputMethodEvent::Cursor) {
-            attributes << QInputMethodEvent::Attribute(attribute.type, inComposition(attribute.start),
-                                                       attribute.length, attribute.value);
+            attributes << QInputMethodEvent::Attribute(attribute.type, inComposition(attribute.start), attribute.length,
+                                                       attribute.value);
         } else if (attribute.type != QInputMethodEvent::Selection) {
             attributes << attribute;
         } else if (types) {

@@ -56,8 +56,7 @@ double WindowLayout::fittingScale(const QWidget &window, const QStringList &butt
     fitLabel("Label2", window.findChild<QLabel *>("Label2")->text(), clientArea.width(), output.y() - label2.y());
     // The longest texts a run shows.
     fitLabel("lblStatus", QStringLiteral("100% done"), position.x() - status.x(), progress.y() - status.y());
-    fitLabel("lblCurrent", QStringLiteral("999999998"), clientArea.width() - position.x(),
-             progress.y() - position.y());
+    fitLabel("lblCurrent", QStringLiteral("999999998"), clientArea.width() - position.x(), progress.y() - position.y());
 
     // Nine digits in the entry box: its size hint is for 17 'x' plus the frame.
     const QWidget *entry = child("txtInput");
