@@ -15,7 +15,8 @@
 // The number both benchmarks run on in Prime mode, and its candidates: 2
 // up to half of it.
 constexpr std::int32_t benchPrime = 99999989;
-constexpr double benchCandidates = benchPrime / 2 - 1;
+constexpr std::int32_t benchLastCandidate = benchPrime / 2;
+constexpr double benchCandidates = benchLastCandidate - 1;
 
 inline double median(std::vector<double> values)
 {
@@ -48,7 +49,7 @@ inline void printFigure(const std::string &name, double value)
 // window's event gate does, so that no candidate can be left out.
 class IdleWindow {
 public:
-    std::string readOutput() { return output; }
+    std::string readOutput() const { return output; }
     void writeOutput(std::string_view text) { output = text; }
     bool stopRequested() { return false; }
     bool eventsMayBePending() { return pending.load(std::memory_order_relaxed); }

@@ -17,8 +17,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
-
 namespace {
 
 constexpr int processes = 10;
@@ -63,7 +61,8 @@ bool measureInChild(double &searchNs, double &divisionNs)
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     FILE *output = fdopen(pipeEnds[0], "r");
-    const bool read = output && std::fscanf(output, "%lf %lf", &searchNs, &divisionNs) == 2;
+    // The child prints the two figures itself; fscanf's count of them is enough.
+    const bool read = output && std::fscanf(output, "%lf %lf", &searchNs, &divisionNs) == 2;  // NOLINT(cert-err34-c)
     if (output)
         std::fclose(output);
     else

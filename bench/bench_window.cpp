@@ -45,15 +45,15 @@ double inMilliseconds(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// The median time, in milliseconds, from `request` sent to a window probe in
-// the middle of a Prime run on the largest nine-digit prime until `done`
-// says it took effect; negative if it once did not.
+// The median time, in milliseconds, from `request` sent to a window probe on
+// this platform in the middle of a Prime run on the largest nine-digit prime
+// until `done` says it took effect; negative if it once did not.
 template <typename Done>
-double medianLatencyMilliseconds(const QString &platform, const QString &request, Done done)
+double medianLatencyMilliseconds(const QString &request, Done done)
 {
     std::vector<double> samples;
     for (int k = 0; k < latencyRuns; ++k) {
-        ProbeProcess probe(platform);
+        ProbeProcess probe(QGuiApplication::platformName());
         if (probe.waitForLine("prime-option").isEmpty())
             return -1;
         probe.send("type " + QString::number(largestPrime));
@@ -231,10 +231,10 @@ int main(int argc, char *argv[])
         printFigure(name + "_vs_division_ratio_" + platform, whole / wholeDivision);
     }
 
-    const double escape = medianLatencyMilliseconds(platformName, "key Escape", [](ProbeProcess &probe) {
+    const double escape = medianLatencyMilliseconds("key Escape", [](ProbeProcess &probe) {
         return probe.waitForLine("finished") == "finished Aborted!";
     });
-    const double close = medianLatencyMilliseconds(platformName, "close", [](ProbeProcess &probe) {
+    const double close = medianLatencyMilliseconds("close", [](ProbeProcess &probe) {
         return probe.process.waitForFinished(30000) && probe.process.exitCode() == 0;
     });
     if (escape < 0 || close < 0) {

@@ -143,7 +143,8 @@ Ending examineCandidates(Window &window, std::int32_t n, Mode mode, std::uint32_
             return window.eventsMayBePending();
         };
         // Two at a time, so that the loop's own test comes once for both.
-        while (end - i >= 2) {
+        // stepAndAsk() steps i, which clang-tidy does not see through.
+        while (end - i >= 2) {  // NOLINT(bugprone-infinite-loop)
             if (stepAndAsk() || stepAndAsk()) [[unlikely]] {
                 pending = true;
                 break;

@@ -376,7 +376,7 @@ private:
         switch (key) {
         case Qt::Key_Backspace: return QStringLiteral("\b");
         case Qt::Key_Delete: return QStringLiteral("\x7f");
-        case Qt::Key_Return: return QStringLiteral("\r");
+        case Qt::Key_Return:
         case Qt::Key_Enter: return QStringLiteral("\r");
         case Qt::Key_Tab: return QStringLiteral("\t");
         case Qt::Key_Escape: return QStringLiteral("\x1b");
@@ -748,7 +748,7 @@ private:
                 QApplication::sendEvent(entry, &event);
             },
             same);
-        QMenu *menu = entry->findChild<QMenu *>(QStringLiteral("qt_edit_menu"));
+        auto *menu = entry->findChild<QMenu *>(QStringLiteral("qt_edit_menu"));
         if (!menu)
             return;
         QList<QAction *> actions;
@@ -971,7 +971,8 @@ void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+// libFuzzer's own signature, which lets the target change its arguments.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)  // NOLINT(readability-non-const-parameter)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quiet);

@@ -47,7 +47,7 @@ public:
         clock.start();
         while (clock.elapsed() < milliseconds) {
             while (process.canReadLine()) {
-                const QString line = QString::fromLocal8Bit(process.readLine()).chopped(1);
+                QString line = QString::fromLocal8Bit(process.readLine()).chopped(1);
                 if (line.startsWith(prefix))
                     return line;
             }

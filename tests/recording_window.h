@@ -25,27 +25,27 @@ public:
 
     std::string readOutput()
     {
-        calls.push_back("read");
+        calls.emplace_back("read");
         return output;
     }
     void writeOutput(std::string_view text)
     {
-        calls.push_back("write");
+        calls.emplace_back("write");
         output = text;
     }
     bool stopRequested()
     {
-        calls.push_back("stop?");
+        calls.emplace_back("stop?");
         return stop;
     }
     bool eventsMayBePending()
     {
-        calls.push_back("pending?");
+        calls.emplace_back("pending?");
         return true;
     }
     void processPendingEvents(const trelvane::RunDisplays &shown)
     {
-        calls.push_back("events");
+        calls.emplace_back("events");
         displays.push_back({shown.percentage(), shown.progress(), shown.position()});
         if (++eventsProcessed == stopDuringEvents)
             stop = true;

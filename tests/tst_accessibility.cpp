@@ -306,8 +306,9 @@ void TestAccessibility::displaysReadAsShown()
                             .arg(f.lblStatus->text(), f.lblCurrent->text())
                             .arg(f.ProgressBar1->shownValue());
         const qint64 p = position.toLongLong();
-        const QString expectedStatus = QString("%1% done").arg(std::rint(p * 100.0 / n));
-        const int expectedBar = int(std::rint(p * 1000.0 / n));
+        const double percent = static_cast<double>(p) / static_cast<double>(n) * 100;
+        const QString expectedStatus = QString("%1% done").arg(std::rint(percent));
+        const int expectedBar = int(std::rint(percent * 10));
         if (p > 0 && (status != expectedStatus || bar != expectedBar))
             failures << QString("%1 and a bar at %2 beside position %3").arg(status).arg(bar).arg(p);
         positions << p;

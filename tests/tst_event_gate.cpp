@@ -42,9 +42,9 @@ public:
         watchdog.join();
     }
 
-    std::string readOutput() { return {}; }
+    std::string readOutput() const { return {}; }
     void writeOutput(std::string_view) {}
-    bool stopRequested() { return stop.load(std::memory_order_relaxed); }
+    bool stopRequested() const { return stop.load(std::memory_order_relaxed); }
     bool eventsMayBePending()
     {
         candidate.store(++steps, std::memory_order_relaxed);

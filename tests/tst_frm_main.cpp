@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -92,7 +93,7 @@ void TestFrmMain::verifyIdle(WindowFixture &f)
 
 void TestFrmMain::duringFirstCandidate(std::function<void()> check)
 {
-    QTimer::singleShot(0, check);
+    QTimer::singleShot(0, std::move(check));
 }
 
 void TestFrmMain::opensIdleInFactorMode()

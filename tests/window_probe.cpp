@@ -179,5 +179,5 @@ int main(int argc, char *argv[])
     const auto *cmdCompute = window.findChild<QPushButton *>("cmdCompute");
     const QPoint button = cmdCompute->mapToGlobal(cmdCompute->rect().center());
     say(QStringLiteral("buttons %1 %2").arg(button.x()).arg(button.y()));
-    return app.exec();
+    return QApplication::exec();
 }

@@ -130,7 +130,7 @@ private:
         raiseFlag();
     }
 
-    void wake()
+    void wake() const
     {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto written = write(wakeFd, &one, sizeof one);

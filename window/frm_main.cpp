@@ -32,8 +32,8 @@
 
 namespace {
 
-const QString factorTitle = QStringLiteral("Factor Trelvane");
-const QString primeTitle = QStringLiteral("Prime Trelvane");
+constexpr QLatin1String factorTitle("Factor Trelvane");
+constexpr QLatin1String primeTitle("Prime Trelvane");
 
 constexpr int frameMilliseconds = 16;
 constexpr int progressSteps = 10;  // the bar counts tenths of a percent

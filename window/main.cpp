@@ -11,5 +11,5 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("io.github.trelvane.FactorTrelvane"));
     FrmMain window;
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -101,7 +101,7 @@ void WindowLayout::fit(QWidget &window, double scale)
             pixels.setTop(pixels.top() + taller);
         if (box.follows & Bottom)
             pixels.setBottom(pixels.bottom() + taller);
-        QWidget *control = window.findChild<QWidget *>(box.objectName);
+        auto *control = window.findChild<QWidget *>(box.objectName);
         // Inside a frame, places are the frame's own.
         if (control->parentWidget() != &window)
             pixels.translate(-control->parentWidget()->pos());
