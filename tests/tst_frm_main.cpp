@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleHints>
 #include <QTimer>
 
@@ -19,11 +20,17 @@ namespace {
 enum class Start { Click, Enter, EnterInOutputBox, AccessKey, PressAction };
 enum class StopBy { Click, Escape, ClickTwice, AccessKey, PressAction };
 
-// A button's press action, as a screen reader calls it.
-void pressAction(QWidget *button)
+// A button's press action, as a screen reader calls it, and the rest of the
+// pass of events that its call comes in: the call itself only queues the
+// click, so that the screen reader has its answer before a run starts.
+void pressAction(QAbstractButton *button)
 {
+    const QSignalSpy clicked(button, &QAbstractButton::clicked);
     QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicked.count(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(clicked.count(), 1);
 }
 
 // Calls `paint` before each paint event of the widgets it filters.
@@ -134,7 +141,8 @@ void TestFrmMain::runs_data()
     QTest::newRow("prime 4 by click") << "4" << true << Start::Click << "4 is not prime.";
     QTest::newRow("prime 1") << "1" << true << Start::Enter << "1 is not prime.";
     QTest::newRow("prime 999999999") << "999999999" << true << Start::Click << "999999999 is not prime.";
-    // Each run is over by the time the key or the call returns, as with Enter.
+    // Each run is over by the time the key, or the pass of events that the
+    // call comes in, is over, as with Enter.
     QTest::newRow("factor 12 by Alt+F") << "12" << false << Start::AccessKey
                                         << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\n6\r\n";
     QTest::newRow("prime 91 by Alt+P") << "91" << true << Start::AccessKey << "91 is not prime.";
@@ -235,8 +243,8 @@ void TestFrmMain::stopMidRun()
         case StopBy::AccessKey: QTest::keyClick(&f.window, Qt::Key_S, Qt::AltModifier); break;
         case StopBy::PressAction: pressAction(f.cmdStop); break;
         }
-        // Stopped by the time the key or the call returns: the run sees it
-        // at its next candidate.
+        // Stopped by the time the key or the call's pass of events is over:
+        // the run sees it at its next candidate.
         QCOMPARE(f.cmdStop->text(), "Aborting...");
         checkedRunningState = true;
     });
@@ -521,8 +529,9 @@ void TestFrmMain::outputCanBeCopiedFromTheKeyboard()
 void TestFrmMain::noRunInsideARun()
 {
     // Compute is hidden during a run, not disabled: a click from code and
-    // its accessible press action (a click 0.1 s later) still reach it. A
-    // Prime run on the largest nine-digit prime, stopped once both came.
+    // its accessible press action (a click queued for the next pass of
+    // events) still reach it. A Prime run on the largest nine-digit prime,
+    // stopped once both came.
     WindowFixture f;
     int finished = 0;
     connect(&f.window, &FrmMain::runFinished, this, [&] { ++finished; });
@@ -535,7 +544,6 @@ void TestFrmMain::noRunInsideARun()
                 [&] { QTimer::singleShot(0, f.cmdStop, &QPushButton::click); });
         QAccessibleInterface *compute = QAccessible::queryAccessibleInterface(f.cmdCompute);
         compute->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTest::qSleep(150);  // the run outlasts the action's 0.1 s
     });
     QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
 

@@ -57,10 +57,13 @@ public:
         return names << QAccessibleWidget::actionNames();
     }
 
+    // The click is queued rather than made here: the screen reader waits
+    // for this call's answer, and Compute's click is a whole run. A queued
+    // call wakes the window at once, idle or in the middle of a run.
     void doAction(const QString &actionName) override
     {
-        if (actionName == pressAction())
-            button()->click();  // does nothing while the button is disabled
+        if (actionName == pressAction())  // a click does nothing while the button is disabled
+            QMetaObject::invokeMethod(button(), &QAbstractButton::click, Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(actionName);
     }
