@@ -1,4 +1,4 @@
-#include "announcer.h"
+#include "accessibility/announcer.h"
 #include "keep_run_going.h"
 #include "progress_bar.h"
 #include "window_fixture.h"

@@ -1,33 +1,13 @@
 #include "display_label.h"
 
-#include "accessible_factory.h"
+#include "accessibility/display_label_accessible.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
-
-namespace {
-
-class DisplayLabelAccessible : public QAccessibleWidget {
-public:
-    explicit DisplayLabelAccessible(DisplayLabel *label)
-        : QAccessibleWidget(label, QAccessible::StaticText)
-    {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return static_cast<QLabel *>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-}  // namespace
 
 DisplayLabel::DisplayLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
-    QAccessible::installFactory(accessibleFactory<DisplayLabel, DisplayLabelAccessible>);
+    QAccessible::installFactory(displayLabelAccessible);
     // QLabel tells assistive technology of each new text itself, unless the
     // widget has an accessible name of its own. This one has one, which
     // nothing reads (its interface names it by its text), so that the label

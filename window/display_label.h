@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report_limit.h"
+#include "accessibility/report_limit.h"
 
 #include <QLabel>
 

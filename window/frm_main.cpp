@@ -1,6 +1,7 @@
 #include "frm_main.h"
 
-#include "announcer.h"
+#include "accessibility/announcer.h"
+#include "accessibility/mode_group_accessible.h"
 #include "command_button.h"
 #include "display_label.h"
 #include "event_gate.h"
@@ -10,7 +11,6 @@
 #include "window_layout.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -41,19 +41,11 @@ constexpr int progressSteps = 10;  // the bar counts tenths of a percent
 // worth hearing from a screen reader; shorter ones are heard only as a result.
 constexpr int quietRunMilliseconds = 2000;
 
-// Qt makes a plain widget a filler, which screen readers pass over; the
-// frame of the mode buttons is their named group. It is known by its name,
-// which it has before anything asks for its interface.
-QAccessibleInterface *modeFrameInterface(const QString &, QObject *object)
-{
-    if (object->isWidgetType() && object->objectName() == u"fraAction")
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
-    return nullptr;
-}
-
+// The frame of the mode buttons, which is their named group for assistive
+// technology.
 QWidget *newModeFrame(QWidget *parent)
 {
-    QAccessible::installFactory(modeFrameInterface);  // a second time does nothing
+    QAccessible::installFactory(modeGroupAccessible);  // a second time does nothing
     auto *frame = new QWidget(parent);
     frame->setObjectName(QStringLiteral("fraAction"));
     return frame;

@@ -1,0 +1,31 @@
+#include "display_label_accessible.h"
+
+#include "accessible_factory.h"
+#include "display_label.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+class DisplayLabelAccessible : public QAccessibleWidget {
+public:
+    explicit DisplayLabelAccessible(DisplayLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<QLabel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+}  // namespace
+
+QAccessibleInterface *displayLabelAccessible(const QString &key, QObject *object)
+{
+    return accessibleFactory<DisplayLabel, DisplayLabelAccessible>(key, object);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class QAccessibleInterface;
+class QObject;
+class QString;
+
+// What assistive technology reads of a DisplayLabel: its text as shown.
+// For QAccessible::installFactory.
+QAccessibleInterface *displayLabelAccessible(const QString &key, QObject *object);

@@ -1,0 +1,9 @@
+#pragma once
+
+class QAccessibleInterface;
+class QObject;
+class QString;
+
+// What assistive technology reads of the frame of the mode buttons: their
+// named group. For QAccessible::installFactory.
+QAccessibleInterface *modeGroupAccessible(const QString &key, QObject *object);

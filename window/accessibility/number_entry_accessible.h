@@ -1,0 +1,10 @@
+#pragma once
+
+class QAccessibleInterface;
+class QObject;
+class QString;
+
+// What assistive technology reads and edits of a NumberEntry: its edits
+// go in as pastes do.
+// For QAccessible::installFactory.
+QAccessibleInterface *numberEntryAccessible(const QString &key, QObject *object);

@@ -1,0 +1,10 @@
+#pragma once
+
+class QAccessibleInterface;
+class QObject;
+class QString;
+
+// What assistive technology reads of a ProgressBar: the value it shows,
+// which no client can set.
+// For QAccessible::installFactory.
+QAccessibleInterface *progressBarAccessible(const QString &key, QObject *object);
