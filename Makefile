@@ -40,8 +40,8 @@ bench: install-deps-bench build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_window
 	QT_QPA_PLATFORM=xcb tools/with-xvfb $(BUILD)/bench/bench_window --whole-prime
 	tools/with-sway $(BUILD)/bench/bench_window
-	tools/with-xvfb bench/bench_key_latency.py $(BUILD)/tests/window_probe x
-	tools/with-sway bench/bench_key_latency.py $(BUILD)/tests/window_probe wayland
+	tools/with-xvfb bench/bench_key_latency.py $(BUILD)/tests/display_server/window_probe x
+	tools/with-sway bench/bench_key_latency.py $(BUILD)/tests/display_server/window_probe wayland
 	cmake -S . -B $(PACKAGE_FLAGS_BUILD) -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CXXFLAGS) $$($(PACKAGE_FLAGS) CPPFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)"
@@ -50,8 +50,8 @@ bench: install-deps-bench build
 	QT_QPA_PLATFORM=offscreen $(PACKAGE_FLAGS_BUILD)/bench/bench_window _package
 	QT_QPA_PLATFORM=xcb tools/with-xvfb $(PACKAGE_FLAGS_BUILD)/bench/bench_window --whole-prime _package
 	tools/with-sway $(PACKAGE_FLAGS_BUILD)/bench/bench_window _package
-	tools/with-xvfb bench/bench_key_latency.py $(PACKAGE_FLAGS_BUILD)/tests/window_probe x _package
-	tools/with-sway bench/bench_key_latency.py $(PACKAGE_FLAGS_BUILD)/tests/window_probe wayland _package
+	tools/with-xvfb bench/bench_key_latency.py $(PACKAGE_FLAGS_BUILD)/tests/display_server/window_probe x _package
+	tools/with-sway bench/bench_key_latency.py $(PACKAGE_FLAGS_BUILD)/tests/display_server/window_probe wayland _package
 
 # Built with clang++, so that make test builds with both compilers.
 sanitize: install-deps-sanitize
@@ -70,10 +70,10 @@ fuzz: install-deps-sanitize
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_number_entry
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  $(FUZZ_BUILD)/tests/fuzz_number_entry -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=$(FUZZ_RSS_MB) -timeout=30 \
+	  $(FUZZ_BUILD)/tests/in_process/fuzz_number_entry -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=$(FUZZ_RSS_MB) -timeout=30 \
 	  -print_final_stats=1 \
 	  -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus \
-	  tests/fuzz/number_entry/seeds tests/fuzz/number_entry/regressions
+	  tests/in_process/fuzz/number_entry/seeds tests/in_process/fuzz/number_entry/regressions
 
 # The README's picture of the window mid-run, taken under a private X server.
 screenshot: install-deps-bench build
@@ -86,21 +86,21 @@ screenshot: install-deps-bench build
 # alone is left out, and it says so and how to run it.
 package: install-deps-package
 	tools/debian-package $(BUILD)/package
-	tests/check_package.sh $(BUILD)/package
-	tests/check_piuparts.sh $(BUILD)/package || [ $$? -eq 77 ]
+	tests/package/check_package.sh $(BUILD)/package
+	tests/package/check_piuparts.sh $(BUILD)/package || [ $$? -eq 77 ]
 
 # The binary packages of another architecture (ARCH=armhf, say), cross-built
 # on this machine as Debian's builders cross-build, in build/package-ARCH;
 # then Debian's checks of them. It installs no emulator and needs none.
 cross-package: install-deps-cross-$(ARCH)
 	DEB_BUILD_OPTIONS=nocheck tools/debian-package $(BUILD)/package-$(ARCH) --host-arch $(ARCH) -Pcross,nocheck
-	tests/check_package.sh $(BUILD)/package-$(ARCH)
+	tests/package/check_package.sh $(BUILD)/package-$(ARCH)
 
 # The search's and the event gate's tests built for that architecture, run
 # under qemu; CROSS_TEST_LEAVE_OUT names functions of the search's test to
 # leave out, which it says.
 cross-test: install-deps-cross-test-$(ARCH)
-	tests/cross_tests.sh $(ARCH) $(BUILD)-$(ARCH) $(CROSS_TEST_LEAVE_OUT)
+	tests/package/cross_tests.sh $(ARCH) $(BUILD)-$(ARCH) $(CROSS_TEST_LEAVE_OUT)
 
 # Every other architecture of this machine's Debian release, cross-built and
 # checked, then tested under emulation: every build before the emulator is
@@ -118,8 +118,8 @@ cross-all:
 # root; where neither works, reprotest runs here, with every variation that
 # needs no root, and says which it left out.
 reproducible:
-	if tools/as-root --can; then tools/as-root tools/in-debian stable tests/check_reproducible.sh; \
-	else tests/check_reproducible.sh --here; fi
+	if tools/as-root --can; then tools/as-root tools/in-debian stable tests/package/check_reproducible.sh; \
+	else tests/package/check_reproducible.sh --here; fi
 
 # The package's own tests of the installed program (debian/tests), run on
 # this system: it installs the package, as root or through sudo.

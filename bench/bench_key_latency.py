@@ -8,7 +8,7 @@ reader thread: were that broken, the key would wait for the next display
 frame, up to 16 ms.
 
 On X the key goes through XTEST, on Wayland through the compositor's
-virtual keyboard (tests/wayland_input.py); in each case the moment it is
+virtual keyboard (tests/display_server/wayland_input.py); in each case the moment it is
 sent is the one just before it leaves for the server, and the window probe
 tells the moment it pressed Stop, on the same monotonic clock.
 
@@ -24,7 +24,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "display_server"))
 sys.dont_write_bytecode = True  # the benchmark leaves the source tree as it found it
 from wayland_input import WaylandInput, placed_window  # noqa: E402
 

@@ -9,7 +9,7 @@
 # 77. Usage: check_piuparts.sh PACKAGE-DIR
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$0")/../.." && pwd)
 dir=$1
 deb=
 for file in "$dir"/*.deb; do
@@ -18,7 +18,7 @@ done
 [ -n "$deb" ] || { echo "FAIL: no binary package in $dir" >&2; exit 1; }
 if [ "$(id -u)" -ne 0 ]; then
   "$here/tools/as-root" --can && exec "$here/tools/as-root" "$0" "$@"
-  echo "NOT RUN: piuparts (the install, removal and purge of the package on a minimal system): it makes a system, which needs root, and this is not root and may not use sudo. As root, run: $here/tests/check_piuparts.sh $(realpath "$dir")" >&2
+  echo "NOT RUN: piuparts (the install, removal and purge of the package on a minimal system): it makes a system, which needs root, and this is not root and may not use sudo. As root, run: $here/tests/package/check_piuparts.sh $(realpath "$dir")" >&2
   exit 77
 fi
 "$here/tools/install-deps" piuparts

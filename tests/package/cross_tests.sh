@@ -11,7 +11,7 @@ set -euo pipefail
 arch=$1 build=$2
 shift 2
 left_out=("$@")
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$0")/../.." && pwd)
 triplet=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
 cpu=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2>/dev/null)
 # Debian's qemu-user-static names its emulators after qemu's targets, which
@@ -48,7 +48,7 @@ ctest --test-dir "$build" --output-on-failure --timeout 3600 --no-tests=error -R
 [ ${#left_out[@]} -gt 0 ] || exit 0
 
 # The search's test, but for the functions left out, each of which it must have.
-program=$(realpath "$build")/tests/tst_divisor_search
+program=$(realpath "$build")/tests/in_process/tst_divisor_search
 functions=$("$emulator" "$program" -functions | sed 's/()$//')
 for function in "${left_out[@]}"; do
   grep -qxF "$function" <<<"$functions" || { echo "FAIL: the search's test has no function $function" >&2; exit 1; }

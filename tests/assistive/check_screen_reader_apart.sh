@@ -35,7 +35,7 @@ if [ "$(cat "/proc/$other/comm" 2>/dev/null)" != orca ]; then
 fi
 
 for run in first second; do
-  "$tests/../tools/with-xvfb" "$tests/check_screen_reader.sh" "$@" >"$work/$run.log" 2>&1 &
+  "$tests/../../tools/with-xvfb" "$tests/check_screen_reader.sh" "$@" >"$work/$run.log" 2>&1 &
   pids+=($!)
 done
 statuses=()

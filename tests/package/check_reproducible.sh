@@ -14,7 +14,7 @@
 # Usage: check_reproducible.sh [--here]
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$0")/../.." && pwd)
 if [ "${1:-}" = --here ]; then
   vary=+all,-user_group,-domain_host
   left_out="the second build's user and group, and its host and domain names: they need root"

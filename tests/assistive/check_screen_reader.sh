@@ -27,7 +27,7 @@ probe=$2
 for tool in orca openbox xdotool script; do
   command -v "$tool" >/dev/null || { echo "check_screen_reader: $tool is not installed; skipped"; exit 77; }
 done
-tools=$(cd "$(dirname "$0")/../tools" && pwd)
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 . "$tools/forward-signals"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -3,7 +3,7 @@
 kept queued, so that a run goes at full speed, with input that comes from
 the display server as a desktop's does: keys and clicks from the X server
 (xdotool) or through the Wayland compositor (a virtual keyboard and
-pointer, tests/wayland_input.py), the window manager's or compositor's
+pointer, wayland_input.py beside this check), the window manager's or compositor's
 request to close the window, and a screen reader's call of Stop's press
 action over the accessibility bus.
 
@@ -37,8 +37,10 @@ import threading
 import time
 
 sys.dont_write_bytecode = True  # the checks leave the source tree as they found it
-from a11y_bus import Bus, application, controls, fail, finish, stop_button
-from wayland_input import WaylandInput, placed_window
+# Stop's press action is called as the checks of assistive technology call it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assistive"))
+from a11y_bus import Bus, application, controls, fail, finish, stop_button  # noqa: E402
+from wayland_input import WaylandInput, placed_window  # noqa: E402
 
 N = 999999937
 MARGIN = 0.1  # seconds a stop may take to reach the program, at most
