@@ -28,6 +28,7 @@ for tool in orca openbox xdotool script; do
   command -v "$tool" >/dev/null || { echo "check_screen_reader: $tool is not installed; skipped"; exit 77; }
 done
 tools=$(cd "$(dirname "$0")/../../tools" && pwd)
+# shellcheck source=../../tools/forward-signals
 . "$tools/forward-signals"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -160,7 +161,9 @@ session() {
   announced "Aborted! Ready, in Factor mode."
   ps -o pid,stat,time,args -p "$program_pid" >>"$work/program.ps" || true
 
-  kill $(jobs -p) 2>/dev/null || true
+  local jobs_left
+  mapfile -t jobs_left <<<"$(jobs -p)"
+  kill "${jobs_left[@]}" 2>/dev/null || true
 }
 export -f session
 export work program probe

@@ -53,8 +53,9 @@ xmllint --noout "$svg" || fail "the scalable icon is not well-formed XML"
 rsvg-convert --width 64 --height 64 --output "$scratch/rendered.png" "$svg" || fail "the scalable icon does not render"
 
 # The manual page formats without a warning; a package holds it compressed.
-manpage=$(ls "$prefix"/share/man/man1/factor-trelvane.1* 2>/dev/null | head -n 1)
-[ -n "$manpage" ] || fail "the manual page is missing"
+manpages=("$prefix"/share/man/man1/factor-trelvane.1*)
+manpage=${manpages[0]}
+[ -e "$manpage" ] || fail "the manual page is missing"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manpage" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
 

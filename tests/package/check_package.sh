@@ -13,7 +13,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-deb= dbgsym=
+deb='' dbgsym=''
 for file in "$dir"/*.deb; do
   if [ "$(dpkg-deb -f "$file" Section)" = debug ]; then dbgsym=$file; else deb=$file; fi
 done
