@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
     // during it: once the run is 40 % done, take the picture and stop it.
     bool saved = false;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
         if (saved || lblCurrent->text().toInt() < number / 10 * 4)
             return;
         saved = window.grab().save(output, "PNG");
@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
     poll.start(20);
     QTimer::singleShot(200, window.findChild<QPushButton *>("cmdCompute"), &QPushButton::click);
     QObject::connect(&window, &FrmMain::runFinished, &app, &QApplication::quit);
-    app.exec();
+    QApplication::exec();
 
     if (!saved) {
         std::fprintf(stderr, "take_screenshot: could not save %s\n", argv[1]);

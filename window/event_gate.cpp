@@ -408,13 +408,20 @@ private:
     Watcher watcher;
 };
 
-QPointer<GateDispatcher> gate;
+// The gate once installed, until the application that owns it deletes it;
+// made when first asked for rather than as the program loads.
+QPointer<GateDispatcher> &installedGate()
+{
+    static QPointer<GateDispatcher> gate;
+    return gate;
+}
 
 }  // namespace
 
 void EventGate::install()
 {
     Q_ASSERT(!QCoreApplication::instance());
+    QPointer<GateDispatcher> &gate = installedGate();
     if (gate)
         return;
     gate = new GateDispatcher;
@@ -423,6 +430,7 @@ void EventGate::install()
 
 bool EventGate::isActive()
 {
+    const QPointer<GateDispatcher> &gate = installedGate();
     return gate && gate->isActive();
 }
 

@@ -146,20 +146,21 @@ int main(int argc, char *argv[])
                      [](const QString &text) { say("entry " + text); });
     QObject::connect(&window, &QWidget::windowTitleChanged, [](const QString &title) { say("title " + title); });
     const RunStart runStart(cmdStop);
-    qint64 passes = 0;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++passes; });
-    QObject::connect(cmdStop, &QPushButton::pressed,
-                     [&] { say(QStringLiteral("stop-pressed %1 %2").arg(now()).arg(passes)); });
-    QObject::connect(cmdStop, &QPushButton::clicked,
-                     [&] { say(QStringLiteral("stop-clicked %1 %2").arg(now()).arg(passes)); });
-    QObject::connect(&window, &FrmMain::runFinished, [&] {
+    // Counted for as long as the process lives.
+    static qint64 passes = 0;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [] { ++passes; });
+    QObject::connect(cmdStop, &QPushButton::pressed, &window,
+                     [] { say(QStringLiteral("stop-pressed %1 %2").arg(now()).arg(passes)); });
+    QObject::connect(cmdStop, &QPushButton::clicked, &window,
+                     [] { say(QStringLiteral("stop-clicked %1 %2").arg(now()).arg(passes)); });
+    QObject::connect(&window, &FrmMain::runFinished, &window, [&] {
         say("ran " + runStart.startedAt + ' ' + now());
         say("finished " + window.outputText().replace("\r\n", "|"));
     });
 
     QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray received;
-    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
+    QObject::connect(&commands, &QSocketNotifier::activated, &window, [&] {
         char chunk[256];
         const ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
         if (count <= 0) {

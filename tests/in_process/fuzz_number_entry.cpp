@@ -190,7 +190,7 @@ bool isDeletionOf(const QString &before, const QString &after)
     int same = 0;
     while (same < after.size() && after[same] == before[same])
         ++same;
-    return before.endsWith(after.mid(same));
+    return before.endsWith(QStringView(after).mid(same));
 }
 
 // One fuzzing window, made once: the entry box and a button to take the

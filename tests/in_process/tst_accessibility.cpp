@@ -220,7 +220,7 @@ void TestAccessibility::announcesStop()
         if (prime)
             f.primeOption->click();
         QTest::keyClicks(f.txtInput, "999999937");
-        QTimer::singleShot(0, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
+        QTimer::singleShot(0, &f.window, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
         QTest::keyClick(f.txtInput, Qt::Key_Return);
         QVERIFY(f.window.outputText().endsWith("Aborted!"));
         QCOMPARE(recorder.messages, QStringList{"Aborted! Ready, in Factor mode."});
@@ -255,7 +255,7 @@ void TestAccessibility::progressDuringRun()
                     .arg(accessible(f.lblCurrent)->text(QAccessible::Name));
     });
     // Candidate 1's events wait out a frame, so at least one is painted.
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &f.window, [&] {
         stopName = accessible(f.cmdStop)->text(QAccessible::Name);
         QTest::qSleep(40);
     });
@@ -327,7 +327,9 @@ void TestAccessibility::displaysReadAsShown()
     QCOMPARE(f.window.outputText(), "Aborted!");
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     QVERIFY2(percentages.size() >= wantedPercentages,
-             qPrintable(QString("%1 reads saw only %2").arg(positions.size()).arg(percentages.values().join(", "))));
+             qPrintable(QString("%1 reads saw only %2")
+                            .arg(positions.size())
+                            .arg(QStringList(percentages.cbegin(), percentages.cend()).join(", "))));
     // A busy machine may hold the window back until both timers are due,
     // and the read may come first: two reads of one frame read the same.
     for (qsizetype k = 1; k < positions.size(); ++k) {
@@ -367,7 +369,7 @@ void TestAccessibility::progressReported()
     QElapsedTimer sinceStart, sincePause;
     QList<int> reported;  // the values Qt was given to report
     QList<qint64> reportedAt;
-    connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+    connect(f.ProgressBar1, &QProgressBar::valueChanged, &f.window, [&](int value) {
         reported << value;
         reportedAt << sinceStart.elapsed();
     });
@@ -391,7 +393,7 @@ void TestAccessibility::progressReported()
             QTimer::singleShot(0, &f.window, [&] { QTest::keyClick(&f.window, Qt::Key_Escape); });
         }
     });
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &f.window, [&] {
         QTest::qSleep(pauseMilliseconds);
         shownAtPause = bar->shownValue();
         sincePause.start();
@@ -566,7 +568,7 @@ void TestAccessibility::outputBoxRefusesChanges()
         after = f.txtOutput->toPlainText();
     };
     if (duringRun) {
-        QTimer::singleShot(0, tamper);
+        QTimer::singleShot(0, &f.window, tamper);
         QTest::keyClick(f.txtInput, Qt::Key_Return);
         QCOMPARE(before, "Factors of 12:\n");
     } else {

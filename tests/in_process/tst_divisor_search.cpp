@@ -47,9 +47,10 @@ std::string expectedFactors(std::int32_t n, const std::string &entry)
     for (const std::int32_t d : small)
         if (d <= n / 2)
             output += std::to_string(d) + "\r\n";
-    for (auto d = large.rbegin(); d != large.rend(); ++d)
-        if (*d <= n / 2)
-            output += std::to_string(*d) + "\r\n";
+    std::reverse(large.begin(), large.end());
+    for (const std::int32_t d : large)
+        if (d <= n / 2)
+            output += std::to_string(d) + "\r\n";
     return output;
 }
 
@@ -150,9 +151,9 @@ public:
     std::int64_t shown = 0;
     std::string output;
 
-    std::string readOutput() { return output; }
+    std::string readOutput() const { return output; }
     void writeOutput(std::string_view text) { output = text; }
-    bool stopRequested() { return false; }
+    bool stopRequested() const { return false; }
     bool eventsMayBePending()
     {
         ++candidate;
@@ -192,7 +193,7 @@ std::pair<std::string, std::int64_t> plainRun(std::int32_t n, const std::string 
     const std::int64_t first = mode == Mode::Factor ? 1 : 2;
     bool stop = false;
     std::int64_t i = first;
-    for (; i <= n * 0.5; ++i) {
+    for (; static_cast<double>(i) <= n * 0.5; ++i) {
         if (n % i == 0) {
             if (mode == Mode::Prime)
                 return {std::to_string(n) + " is not prime.", i - first + 1};
@@ -212,6 +213,8 @@ std::pair<std::string, std::int64_t> plainRun(std::int32_t n, const std::string 
 // candidate `stopDuring`, where they ask for a stop.
 class SometimesBusyWindow {
 public:
+    // All three are candidates, which only their names tell apart.
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
     SometimesBusyWindow(std::int64_t first, std::int64_t every, std::int64_t stopDuring)
         : candidate(first - 1)
         , every(every)
@@ -222,9 +225,9 @@ public:
     std::string output;
     std::int64_t visited = 0;
 
-    std::string readOutput() { return output; }
+    std::string readOutput() const { return output; }
     void writeOutput(std::string_view text) { output = text; }
-    bool stopRequested() { return stop; }
+    bool stopRequested() const { return stop; }
     bool eventsMayBePending()
     {
         ++candidate;

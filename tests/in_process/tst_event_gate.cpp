@@ -160,9 +160,9 @@ void TestEventGate::zeroTimerQueuedDuringEvents()
 {
     GatedRun run;
     long queuedAt = -1, handledAt = -1;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, this, [&] {
         queuedAt = run.candidate.load();
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, this, [&] {
             handledAt = run.candidate.load();
             run.stop = true;
         });

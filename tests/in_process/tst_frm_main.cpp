@@ -100,7 +100,7 @@ void TestFrmMain::verifyIdle(WindowFixture &f)
 
 void TestFrmMain::duringFirstCandidate(std::function<void()> check)
 {
-    QTimer::singleShot(0, std::move(check));
+    QTimer::singleShot(0, QCoreApplication::instance(), std::move(check));
 }
 
 void TestFrmMain::opensIdleInFactorMode()
@@ -225,7 +225,8 @@ void TestFrmMain::stopMidRun()
         QCOMPARE(f.cmdStop->text(), "&Stop");
         QVERIFY(!f.factorOption->isEnabled());
         QVERIFY(!f.primeOption->isEnabled());
-        QVERIFY(QRegularExpression("^\\d+% done$").match(f.lblStatus->text()).hasMatch());
+        static const QRegularExpression percentDone("^\\d+% done$");
+        QVERIFY(percentDone.match(f.lblStatus->text()).hasMatch());
         // Enter while running starts nothing.
         QTest::keyClick(&f.window, Qt::Key_Return);
 
@@ -316,7 +317,8 @@ void TestFrmMain::displaysRepaintAtFrameRate()
     auto *frameTimer = f.window.findChild<QTimer *>("frameTimer");
     QVERIFY(frameTimer);
     int frames = 0, paints = 0;
-    connect(frameTimer, &QTimer::timeout, this, [&] { ++frames; });
+    // The timer and the counts end with the test, and so does the window.
+    connect(frameTimer, &QTimer::timeout, &f.window, [&] { ++frames; });  // clazy:exclude=lambda-in-connect
     QList<qint64> shown;  // each new position painted during the run
     BeforePaint recordPosition([&] {
         if (!f.cmdStop->isVisible())
