@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 """How long a key sent through the display server takes to be handled in a
 run at full speed: Esc, sent from outside the program in the middle of a
 Prime run on the largest nine-digit prime, until the window has pressed

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 // The search through its window interface, against a loop of bare 32-bit
 // remainders over the same candidates. Each measurement runs in a process
 // of its own, ten of them, so that where code and data land in memory

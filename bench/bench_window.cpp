@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 // A Prime run through the real window, started by its Compute click, against
 // the same search with a window that does nothing and against a loop of bare
 // 32-bit remainders over the same candidates, all in the same process.

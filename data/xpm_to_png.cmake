@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 # Turns a pixel drawing (XPM) into a PNG that keeps its transparent pixels.
 # Usage: cmake -DXPMTOPPM=... -DPNMTOPNG=... -DDRAWING=in.xpm -DOUTPUT=out.png
 #        -P xpm_to_png.cmake

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 // Takes the README's picture of the window, enlarged, part of the way through
 // a Factor run. Usage: take_screenshot OUTPUT.png (run under X: see `make
 // screenshot`).

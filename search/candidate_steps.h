@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The pieces of a run that tell where something happens: the candidates

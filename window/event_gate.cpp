@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 #include "event_gate.h"
 
 #ifndef TRELVANE_EVENT_GATE

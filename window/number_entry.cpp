@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 #include "number_entry.h"
 
 #include "accessibility/number_entry_accessible.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 #include "output_box.h"
 
 #include "accessibility/output_box_accessible.h"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 """A client of the accessibility bus for the checks of the program over it:
 plain method calls, and finding the program and its controls.
 

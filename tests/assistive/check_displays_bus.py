@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 """Reads the run's three progress displays over the accessibility bus in the
 middle of a Prime run on an eight-digit prime, two ways:
 

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 """Tries to change the output box over the accessibility bus, as any client
 of the bus can (a dictation tool, a script, a confused screen reader), idle
 and in the middle of a run, and checks that only the run writes it.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 # Drives the program by keyboard under the Orca screen reader and checks what
 # Orca says: each run's result, the return to Factor mode, the whole number
 # in the entry box, and a program that stays responsive to Orca's requests

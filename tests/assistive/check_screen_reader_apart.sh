@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 # The screen reader check twice at once, each on an X server of its own,
 # beside a process named orca that neither started, as a user's own screen
 # reader would be: both pass, and that process still runs after them.

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 """The run a user gets: the program as built, its event gate on and nothing
 kept queued, so that a run goes at full speed, with input that comes from
 the display server as a desktop's does: keys and clicks from the X server

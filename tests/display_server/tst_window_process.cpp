@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 // The window in a real process on a real X server, driven by real key and
 // mouse input. Run under tools/with-xvfb, which supplies DISPLAY.
 #include "probe_process.h"

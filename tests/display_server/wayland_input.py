@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 """Keys and clicks sent through a Wayland compositor, as a keyboard and a
 mouse send them: a virtual keyboard (zwp_virtual_keyboard_v1) and a virtual
 pointer (zwlr_virtual_pointer_v1), which wlroots compositors such as sway

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 // The program's window, as main() shows it, telling on stdout what happens:
 // "gate on" or "gate off" as it starts (whether the event gate decides when
 // a run processes events); "entry TEXT" and "title TEXT" as the entry box's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 // Asks an X window to close, as a window manager's close button does: it
 // sends WM_DELETE_WINDOW. Usage: x_close_window WINDOW-ID
 #include <xcb/xcb.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 // A coverage-guided fuzz target for the number entry box. Each input is a
 // short sequence of operations on one NumberEntry in a shown window on the
 // offscreen platform: keys, input method events, selections, pastes from

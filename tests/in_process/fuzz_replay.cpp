@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 // Feeds inputs to a fuzz target's one-input function where it is built
 // without libFuzzer: each file named, and each file in each folder named,
 // in order. A broken rule aborts, so the inputs that once found a fault

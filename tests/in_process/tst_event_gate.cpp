@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 // The event gate during a run: what is queued for the GUI thread, from
 // whatever source, is still handled. A posted event is handled at the next
 // candidate at the latest; a timer or a socket notifier once the gate's

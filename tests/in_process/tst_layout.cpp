@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+// SPDX-License-Identifier: MIT
+
 // The window's layout under the font in use: nothing clipped, nothing
 // overlapping, the designed proportions kept. Run once at QT_SCALE_FACTOR=1
 // and once at 2.

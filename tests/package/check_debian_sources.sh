@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 # Checks that tools/debian-sources finds the mirrors of apt's sources as apt
 # reads them: one-line entries with options, deb822 entries with several
 # mirrors, entries turned off and source-code entries left aside; and the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 # Checks what a desktop needs from an installed program: the program, its
 # menu entry, its AppStream description, its icons and its manual page.
 # Given a build folder, installs it into a temporary prefix first.

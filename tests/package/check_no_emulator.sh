@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 # Fails where this machine runs programs of another architecture: there a
 # cross-build that runs a program it built for that architecture would pass
 # unseen, under an emulator registered with the kernel. Debian's cross

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 # Checks the Debian packages that tools/debian-package made, natively or for
 # another architecture: that the binary package declares what it needs to
 # run, carries the program, built for its architecture, its desktop files

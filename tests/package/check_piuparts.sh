@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 # Installs the binary package that tools/debian-package made on a minimal
 # system of this machine's release, removes it and purges it, and checks
 # that nothing is left behind and nothing failed, with Debian's piuparts.

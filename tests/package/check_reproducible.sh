@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 # Builds the binary packages twice with Debian's reprotest and checks that
 # they come out the same to the byte. The second build varies everything
 # reprotest knows: the build path, the environment, the order in which the

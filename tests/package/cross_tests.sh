@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 # Builds the search's tests and the event gate's test for another
 # architecture with its cross compiler, and runs them there under qemu's user
 # emulation: what does not need a display server or a desktop session. Fails
