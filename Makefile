@@ -1,9 +1,14 @@
+# SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
+# SPDX-License-Identifier: MIT
+
 # Everyday commands. Each one installs the Debian packages it needs first
 # (only those missing), then builds incrementally.
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 CLANG_BUILD := build-clang
 FUZZ_BUILD := build-fuzz
+LINT_BUILD := build-lint
+COVERAGE_BUILD := build-coverage
 # How long make fuzz runs, in seconds, and the memory at which libFuzzer
 # stops it as a finding. With AddressSanitizer the process grows by a few
 # kilobytes an input over a long run, which libFuzzer's default of 2 GB
@@ -18,7 +23,7 @@ PACKAGE_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 ARCH := arm64
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench sanitize fuzz package cross-package cross-test cross-all reproducible autopkgtest screenshot install-deps-% configure build
+.PHONY: run test bench sanitize fuzz lint coverage package cross-package cross-test cross-all reproducible autopkgtest screenshot install-deps-% configure build
 
 # Only the program: nothing of the tests or benchmarks is built first.
 run: install-deps-run configure
@@ -59,6 +64,28 @@ sanitize: install-deps-sanitize
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The format, clang-tidy and clazy, shellcheck, pyflakes and the licences
+# (tools/lint), over a build of their own that is only configured and has
+# moc run.
+lint: install-deps-lint
+	tools/lint $(LINT_BUILD)
+
+# The whole suite, built by g++ for coverage without optimisation; then
+# gcovr's line and branch coverage of search/ and window/, by file, and as
+# HTML in build-coverage/coverage/index.html.
+coverage: install-deps-coverage
+	cmake -S . -B $(COVERAGE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=--coverage
+	cmake --build $(COVERAGE_BUILD) -j $(JOBS)
+	find $(COVERAGE_BUILD) -name '*.gcda' -delete
+	ctest --test-dir $(COVERAGE_BUILD) --output-on-failure -j $(JOBS)
+	mkdir -p $(COVERAGE_BUILD)/coverage
+	gcovr --root . --object-directory $(COVERAGE_BUILD) --filter 'search/' --filter 'window/' \
+	  --json $(COVERAGE_BUILD)/coverage/coverage.json
+	gcovr --add-tracefile $(COVERAGE_BUILD)/coverage/coverage.json --txt
+	gcovr --add-tracefile $(COVERAGE_BUILD)/coverage/coverage.json --txt --branches
+	gcovr --add-tracefile $(COVERAGE_BUILD)/coverage/coverage.json --print-summary \
+	  --html-details $(COVERAGE_BUILD)/coverage/index.html
 
 # The entry box's fuzz target under libFuzzer, built with clang++ and the
 # sanitizers, for FUZZ_SECONDS: it starts from the seeds, the inputs that
