@@ -73,7 +73,8 @@ lint: install-deps-lint
 
 # The whole suite, built by g++ for coverage without optimisation; then
 # gcovr's line and branch coverage of search/ and window/, by file, and as
-# HTML in build-coverage/coverage/index.html.
+# HTML in build-coverage/coverage/index.html. The branches that only a
+# thrown exception takes are not counted: nothing here throws.
 coverage: install-deps-coverage
 	cmake -S . -B $(COVERAGE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=--coverage
 	cmake --build $(COVERAGE_BUILD) -j $(JOBS)
@@ -81,7 +82,7 @@ coverage: install-deps-coverage
 	ctest --test-dir $(COVERAGE_BUILD) --output-on-failure -j $(JOBS)
 	mkdir -p $(COVERAGE_BUILD)/coverage
 	gcovr --root . --object-directory $(COVERAGE_BUILD) --filter 'search/' --filter 'window/' \
-	  --json $(COVERAGE_BUILD)/coverage/coverage.json
+	  --exclude-throw-branches --exclude-unreachable-branches --json $(COVERAGE_BUILD)/coverage/coverage.json
 	gcovr --add-tracefile $(COVERAGE_BUILD)/coverage/coverage.json --txt
 	gcovr --add-tracefile $(COVERAGE_BUILD)/coverage/coverage.json --txt --branches
 	gcovr --add-tracefile $(COVERAGE_BUILD)/coverage/coverage.json --print-summary \

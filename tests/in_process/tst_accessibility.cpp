@@ -7,9 +7,11 @@
 #include "window_fixture.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QSet>
 #include <QTimer>
 
@@ -60,6 +62,12 @@ private slots:
     void progressReported();
     void entryText_data();
     void entryText();
+    void entryTextAroundTheCursor_data();
+    void entryTextAroundTheCursor();
+    void entrySelection();
+    void buttonActions_data();
+    void buttonActions();
+    void progressBarRange();
     void outputBoxReadsItsText();
     void outputBoxRefusesChanges_data();
     void outputBoxRefusesChanges();
@@ -482,6 +490,126 @@ void TestAccessibility::entryText()
     entry->attributes(offset == -2 ? 9 : offset, &first, &last);
     QCOMPARE(first, 0);
     QCOMPARE(last, 9);
+}
+
+void TestAccessibility::entryTextAroundTheCursor_data()
+{
+    QTest::addColumn<QAccessible::TextBoundaryType>("boundary");
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+
+    // With the cursor after "12" of "12345": offset -2 stands for it.
+    QTest::newRow("character before") << QAccessible::CharBoundary << false << "2" << 1;
+    QTest::newRow("character after") << QAccessible::CharBoundary << true << "4" << 3;
+    QTest::newRow("line before") << QAccessible::LineBoundary << false << "" << -1;
+    QTest::newRow("line after") << QAccessible::LineBoundary << true << "" << -1;
+}
+
+void TestAccessibility::entryTextAroundTheCursor()
+{
+    QFETCH(QAccessible::TextBoundaryType, boundary);
+    QFETCH(bool, after);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "12345");
+    f.txtInput->setCursorPosition(2);
+    QAccessibleTextInterface *entry = accessible(f.txtInput)->textInterface();
+    int first = -3, last = -3;
+    const QString read = after ? entry->textAfterOffset(-2, boundary, &first, &last)
+                               : entry->textBeforeOffset(-2, boundary, &first, &last);
+    QCOMPARE(read, text);
+    QCOMPARE(first, start);
+    QCOMPARE(last, start < 0 ? -1 : start + int(text.size()));
+}
+
+void TestAccessibility::entrySelection()
+{
+    // What a screen reader reads and sets of the selection and the
+    // characters' places, as it does while the user edits the number.
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "12345");
+    QAccessibleInterface *iface = accessible(f.txtInput);
+    QAccessibleTextInterface *entry = iface->textInterface();
+    QVERIFY(iface->state().editable);
+    QVERIFY(!iface->state().readOnly);
+    QVERIFY(iface->state().selectableText);
+
+    int start = -3, end = -3;
+    QCOMPARE(entry->selectionCount(), 0);
+    entry->selection(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, 0);
+    f.txtInput->setSelection(1, 3);
+    QCOMPARE(entry->selectionCount(), 1);
+    entry->selection(0, &start, &end);
+    QCOMPARE(start, 1);
+    QCOMPARE(end, 4);
+    entry->removeSelection(1);  // there is no second selection
+    QCOMPARE(entry->selectionCount(), 1);
+    entry->removeSelection(0);
+    QCOMPARE(entry->selectionCount(), 0);
+    QCOMPARE(f.txtInput->text(), "12345");
+    entry->addSelection(2, 5);
+    QCOMPARE(f.txtInput->selectedText(), "345");
+
+    // Each digit's rectangle is where a point finds it again.
+    for (int offset = 0; offset < 5; ++offset) {
+        const QRect digit = entry->characterRect(offset);
+        QVERIFY2(digit.width() > 0 && digit.height() > 0, qPrintable(QString("digit %1").arg(offset)));
+        QCOMPARE(entry->offsetAtPoint(digit.topLeft() + QPoint(1, digit.height() / 2)), offset);
+    }
+    QVERIFY(!entry->characterRect(5).isValid());
+    entry->scrollToSubstring(1, 3);
+    QCOMPARE(entry->cursorPosition(), 1);
+}
+
+void TestAccessibility::buttonActions_data()
+{
+    QTest::addColumn<bool>("prime");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("Factor") << false << "Alt+F";
+    QTest::newRow("Prime") << true << "Alt+P";
+}
+
+void TestAccessibility::buttonActions()
+{
+    // The access key is read as the button's shortcut and as the key of its
+    // press action, which a disabled button does not offer.
+    QFETCH(bool, prime);
+    QFETCH(QString, keys);
+
+    WindowFixture f;
+    if (prime)
+        f.primeOption->click();
+    QAccessibleInterface *compute = accessible(f.cmdCompute);
+    QCOMPARE(compute->text(QAccessible::Accelerator), QKeySequence(keys).toString(QKeySequence::NativeText));
+    QAccessibleActionInterface *actions = compute->actionInterface();
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{keys});
+    QVERIFY(!compute->state().pressed);
+    f.cmdCompute->setDown(true);
+    QVERIFY(compute->state().pressed);
+    f.cmdCompute->setDown(false);
+    f.cmdCompute->setEnabled(false);
+    QVERIFY(!actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+void TestAccessibility::progressBarRange()
+{
+    // The bar's range as assistive technology reads it, and a value set
+    // from outside, which it ignores: the bar shows what the run reached.
+    WindowFixture f;
+    QAccessibleValueInterface *bar = accessible(f.ProgressBar1)->valueInterface();
+    QVERIFY(bar);
+    QCOMPARE(bar->minimumValue().toInt(), f.ProgressBar1->minimum());
+    QCOMPARE(bar->maximumValue().toInt(), f.ProgressBar1->maximum());
+    QCOMPARE(bar->minimumStepSize().toDouble(), (f.ProgressBar1->maximum() - f.ProgressBar1->minimum()) / 100.0);
+    bar->setCurrentValue(f.ProgressBar1->maximum());
+    QCOMPARE(bar->currentValue().toInt(), 0);
+    QCOMPARE(f.ProgressBar1->shownValue(), 0);
 }
 
 void TestAccessibility::outputBoxReadsItsText()

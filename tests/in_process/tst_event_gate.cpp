@@ -16,6 +16,7 @@
 #include <chrono>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -115,6 +116,7 @@ private slots:
     void eventPostedFromAnotherThread();
     void zeroTimerQueuedDuringEvents();
     void timerFiresDuringARun();
+    void socketNotifierFires_data();
     void socketNotifierFires();
     // Last: it puts the gate aside for good.
     void failedWatcherLeavesNothingUnhandled();
@@ -188,35 +190,51 @@ void TestEventGate::timerFiresDuringARun()
     QCOMPARE(timeoutsDuringARun(run), 10);
 }
 
+void TestEventGate::socketNotifierFires_data()
+{
+    QTest::addColumn<QSocketNotifier::Type>("type");
+    // A pipe that another thread writes into, or empties once it was full.
+    QTest::newRow("read") << QSocketNotifier::Read;
+    QTest::newRow("write") << QSocketNotifier::Write;
+}
+
 void TestEventGate::socketNotifierFires()
 {
+    QFETCH(QSocketNotifier::Type, type);
+    const bool reading = type == QSocketNotifier::Read;
     int pipeEnds[2];
     QCOMPARE(pipe(pipeEnds), 0);
+    if (!reading) {
+        QCOMPARE(fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK), 0);
+        char block[4096] = {};
+        while (write(pipeEnds[1], block, sizeof block) > 0) {}
+    }
     GatedRun run;
-    QSocketNotifier notifier(pipeEnds[0], QSocketNotifier::Read);
-    std::atomic<long> writtenAt{-1};
-    std::atomic<ssize_t> written{-1};
+    QSocketNotifier notifier(pipeEnds[reading ? 0 : 1], type);
+    std::atomic<long> readyAt{-1};
+    std::atomic<bool> made{false};
     long handledAt = -1;
-    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [&] {
         handledAt = run.candidate.load();
-        char byte;
-        QCOMPARE(read(pipeEnds[0], &byte, 1), 1);
+        notifier.setEnabled(false);
         run.stop = true;
     });
-    std::thread writer([&] {
+    // Made ready in the middle of the run: a byte to read, or room to write.
+    std::thread other([&] {
         while (run.candidate.load() < 100000 && !run.stop.load())
             std::this_thread::yield();
-        writtenAt = run.candidate.load();
-        written = write(pipeEnds[1], "x", 1);  // checked on the test's thread
+        readyAt = run.candidate.load();
+        char block[65536];
+        made = reading ? write(pipeEnds[1], "x", 1) == 1 : read(pipeEnds[0], block, sizeof block) > 0;
     });
     run.start();
-    writer.join();
+    other.join();
     close(pipeEnds[0]);
     close(pipeEnds[1]);
 
-    QCOMPARE(written.load(), ssize_t(1));
-    QVERIFY2(writtenAt > 0 && handledAt >= writtenAt,
-             qPrintable(QString("written at %1, handled at %2").arg(writtenAt.load()).arg(handledAt)));
+    QVERIFY(made.load());
+    QVERIFY2(readyAt > 0 && handledAt >= readyAt,
+             qPrintable(QString("ready at %1, handled at %2").arg(readyAt.load()).arg(handledAt)));
 }
 
 void TestEventGate::failedWatcherLeavesNothingUnhandled()
