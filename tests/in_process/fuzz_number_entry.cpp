@@ -158,8 +158,8 @@ QString quoted(const QString &s)
     for (const QChar c : s) {
         if (c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'"' && c != u'\\')
             out += c;
-        else
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+        else  // as a number: Qt 6.11 takes a char16_t for a character
+            out += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
     }
     return out + u'"';
 }
