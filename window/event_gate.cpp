@@ -85,7 +85,7 @@ public:
     {
         if (thread.joinable()) {
             {
-                const std::lock_guard lock(mutex);
+                const std::scoped_lock lock(mutex);
                 quit = true;
             }
             wake();
@@ -109,7 +109,7 @@ public:
             return;
         }
         {
-            const std::lock_guard lock(mutex);
+            const std::scoped_lock lock(mutex);
             const bool sameDeadline = next.deadline
                                           ? watch.deadline && *watch.deadline <= *next.deadline
                                                 && *next.deadline - *watch.deadline < std::chrono::milliseconds(1)
@@ -147,7 +147,7 @@ private:
             std::uint64_t seen;
             polled.assign(1, pollfd{wakeFd, POLLIN, 0});
             {
-                const std::lock_guard lock(mutex);
+                const std::scoped_lock lock(mutex);
                 if (quit)
                     return;
                 deadline = watch.deadline;
@@ -187,7 +187,7 @@ private:
             // never finds it still set and keeps it (set() skips a watch it
             // already has).
             {
-                const std::lock_guard lock(mutex);
+                const std::scoped_lock lock(mutex);
                 if (generation == seen) {
                     if (due)
                         watch.deadline.reset();
@@ -283,28 +283,6 @@ public:
         return platform()->unregisterTimer(timerId);
     }
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QList<TimerInfoV2> timersForObject(QObject *object) const override
-    {
-        return dispatcher ? dispatcher->timersForObject(object) : QList<TimerInfoV2>();
-    }
-
-    Duration remainingTime(Qt::TimerId timerId) const override
-    {
-        return dispatcher ? dispatcher->remainingTime(timerId) : Duration(-1);
-    }
-#else
-    QList<TimerInfo> registeredTimers(QObject *object) const override
-    {
-        return dispatcher ? dispatcher->registeredTimers(object) : QList<TimerInfo>();
-    }
-
-    int remainingTime(int timerId) override
-    {
-        return platform()->remainingTime(timerId);
-    }
-#endif
-
     bool unregisterTimers(QObject *object) override
     {
         timers.removeIf([object](const Timer &timer) { return timer.object == object; });
@@ -328,20 +306,11 @@ public:
         raiseFlag();
     }
 
-    void startingUp() override
-    {
-        platform()->startingUp();
-    }
-    void closingDown() override
-    {
-        platform()->closingDown();
-    }
+    void startingUp() override { platform()->startingUp(); }
+    void closingDown() override { platform()->closingDown(); }
 
 private:
-    bool gating() const
-    {
-        return active && !watcher.hasFailed();
-    }
+    bool gating() const { return active && !watcher.hasFailed(); }
 
     struct Timer {
         TimerId id;
@@ -409,6 +378,33 @@ private:
     QList<Timer> timers;
     QList<QSocketNotifier *> notifiers;
     Watcher watcher;
+
+public:
+    // What the platform's dispatcher says of the timers, in the calls each
+    // Qt has. Last in the class: clang-format before 15 loses track of the
+    // class after a conditional block, and formats what follows otherwise.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QList<TimerInfoV2> timersForObject(QObject *object) const override
+    {
+        return dispatcher ? dispatcher->timersForObject(object) : QList<TimerInfoV2>();
+    }
+
+    Duration remainingTime(Qt::TimerId timerId) const override
+    {
+        return dispatcher ? dispatcher->remainingTime(timerId) : Duration(-1);
+    }
+#else
+    QList<TimerInfo> registeredTimers(QObject *object) const override
+    {
+        return dispatcher ? dispatcher->registeredTimers(object) : QList<TimerInfo>();
+    }
+
+    int remainingTime(int timerId) override
+    {
+        // Asked of the platform's dispatcher, which holds every timer.
+        return platform()->remainingTime(timerId);
+    }
+#endif
 };
 
 // The gate once installed, until the application that owns it deletes it;

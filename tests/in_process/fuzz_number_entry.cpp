@@ -360,7 +360,7 @@ private:
         case 8: drop(); break;
         case 9: accessible(); break;
         case 10: focus(); break;
-        case 11: running(); break;
+        default: running(); break;  // 11
         }
     }
 
@@ -670,10 +670,11 @@ private:
                 QStringLiteral("select %1 characters from %2").arg(nearB).arg(nearA),
                 [&] { entry->setSelection(nearA, nearB); }, same);
             break;
-        case 1:
-            step(
-                QStringLiteral("cursor to %1").arg(nearA), [&] { entry->setCursorPosition(nearA); }, same);
+        case 1: {
+            const auto moveCursor = [&] { entry->setCursorPosition(nearA); };
+            step(QStringLiteral("cursor to %1").arg(nearA), moveCursor, same);
             break;
+        }
         case 2:
             step(
                 QStringLiteral("accessible selection from %1 to %2").arg(a).arg(b),
@@ -727,8 +728,8 @@ private:
     {
         const QString text = in.text();
         if (in.byte() & 1) {
-            step(
-                QStringLiteral("X selection holds %1").arg(quoted(text)), [&] { stage->xSelection = text; }, same);
+            const auto hold = [&] { stage->xSelection = text; };
+            step(QStringLiteral("X selection holds %1").arg(quoted(text)), hold, same);
         } else {
             step(
                 QStringLiteral("clipboard holds %1").arg(quoted(text)),
@@ -755,7 +756,8 @@ private:
         if (!menu)
             return;
         QList<QAction *> actions;
-        for (QAction *action : menu->actions()) {
+        const QList<QAction *> items = menu->actions();
+        for (QAction *action : items) {
             if (!action->isSeparator())
                 actions << action;
         }
@@ -924,8 +926,8 @@ private:
         const bool into = in.byte() & 1;
         const Qt::FocusReason reason = reasons[in.choice(int(std::size(reasons)))];
         if (into) {
-            step(
-                QStringLiteral("focus in, reason %1").arg(int(reason)), [&] { entry->setFocus(reason); }, same);
+            const auto focusIn = [&] { entry->setFocus(reason); };
+            step(QStringLiteral("focus in, reason %1").arg(int(reason)), focusIn, same);
         } else {
             endComposition();
             step(

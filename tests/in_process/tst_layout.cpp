@@ -9,6 +9,8 @@
 
 #include <QStyleOptionFrame>
 
+#include <utility>
+
 namespace {
 
 struct Designed {
@@ -123,10 +125,11 @@ void TestLayout::fits()
 
     // Captions fit their controls, the Stop button's in both of its captions.
     QList<QWidget *> captioned{f.cmdCompute, f.factorOption, f.primeOption};
-    for (QLabel *label : f.window.findChildren<QLabel *>())
+    const QList<QLabel *> labels = f.window.findChildren<QLabel *>();
+    for (QLabel *label : labels)
         if (!label->wordWrap())
             captioned << label;
-    for (QWidget *widget : captioned) {
+    for (QWidget *widget : std::as_const(captioned)) {
         const QSize needed = widget->sizeHint();
         QVERIFY2(needed.width() <= widget->width() && needed.height() <= widget->height(),
                  qPrintable(describe(widget, needed)));
@@ -205,7 +208,8 @@ void TestLayout::grows()
     QCOMPARE(f.window.minimumSize(), smallest);
     QCOMPARE(f.window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QHash<QString, QRect> designed;
-    for (QWidget *control : designedControls(f.window))
+    const QList<QWidget *> controls = designedControls(f.window);
+    for (QWidget *control : controls)
         designed[control->objectName()] = inWindow(control);
 
     f.window.resize((QSizeF(smallest) * factor).toSize());
@@ -230,10 +234,10 @@ void TestLayout::grows()
     f.lblCurrent->adjustSize();
     const QRect window = f.window.rect();
     QList<QWidget *> shown;
-    for (QWidget *control : designedControls(f.window))
+    for (QWidget *control : controls)
         if (!control->isHidden())
             shown << control;
-    for (QWidget *control : shown) {
+    for (QWidget *control : std::as_const(shown)) {
         QVERIFY2(window.contains(inWindow(control)), qPrintable(control->objectName()));
         // Captions fit (the title wraps; the entry box is checked above).
         const auto *label = qobject_cast<QLabel *>(control);
@@ -243,7 +247,7 @@ void TestLayout::grows()
             QVERIFY2(needed.width() <= control->width() && needed.height() <= control->height(),
                      qPrintable(describe(control, needed)));
         // The two mode buttons overlap a little by design; nothing else may.
-        for (QWidget *other : shown)
+        for (QWidget *other : std::as_const(shown))
             QVERIFY2(control == other || !inWindow(control).intersects(inWindow(other))
                          || designed[control->objectName()].intersects(designed[other->objectName()]),
                      qPrintable(control->objectName() + " overlaps " + other->objectName()));
