@@ -15,6 +15,8 @@
 // - a step that brings no digit leaves the text as it was, but for the
 //   deletions of Backspace, Delete, cut and an accessible delete (an input
 //   method's deletion of the text around the cursor is its Backspace);
+// - a key or commit that brings digits replaces at most one stretch of the
+//   text with some of its digits, in their order, or changes nothing;
 // - text that is pasted, dropped or set by assistive technology goes in as
 //   a paste does, over the selection and cut to the room left, and the box
 //   empties when the result is not a number;
@@ -51,6 +53,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
@@ -183,6 +186,40 @@ QString asPasted(const QString &before, int start, int end, const QString &text)
     const int room = std::max(0, NumberEntry::maxDigits - int(result.size()));
     result.insert(start, text.left(room));
     return numberFromText(result) ? result : QString();
+}
+
+// Whether after is before with one stretch replaced by some of the ASCII
+// digits of what was typed or committed, in their order and at least one
+// (a digit that does not fit changes nothing).
+bool isTypingOf(const QString &before, const QString &after, QStringView brought)
+{
+    if (after == before)
+        return true;
+    QString digits;
+    std::copy_if(brought.cbegin(), brought.cend(), std::back_inserter(digits),
+                 [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const auto isPartOfDigits = [&digits](const QString &middle) {
+        qsizetype at = 0;
+        for (const QChar c : middle) {
+            at = digits.indexOf(c, at);
+            if (at < 0)
+                return false;
+            ++at;
+        }
+        return true;
+    };
+    for (qsizetype p = 0; p <= before.size() && p < after.size(); ++p) {
+        if (p > 0 && before[p - 1] != after[p - 1])
+            break;
+        for (qsizetype q = p; q <= before.size(); ++q) {
+            const QString rest = before.mid(q);
+            if (after.size() - p - rest.size() < 1 || !after.endsWith(rest))
+                continue;
+            if (isPartOfDigits(after.mid(p, after.size() - p - rest.size())))
+                return true;
+        }
+    }
+    return false;
 }
 
 // Whether after is before with one stretch removed (or nothing).
@@ -328,7 +365,12 @@ private:
     }
 
     static bool same(const QString &before, int, int, int, const QString &after) { return after == before; }
-    static bool digitsOnly(const QString &, int, int, int, const QString &) { return true; }
+    static std::function<bool(const QString &, int, int, int, const QString &)> typingOf(const QString &text)
+    {
+        return [text](const QString &before, int, int, int, const QString &after) {
+            return isTypingOf(before, after, text);
+        };
+    }
     static bool deletion(const QString &before, int, int, int, const QString &after)
     {
         return isDeletionOf(before, after);
@@ -406,24 +448,25 @@ private:
         const QKeyEvent probe(QEvent::KeyPress, key, modifiers, text);
         std::function<bool(const QString &, int, int, int, const QString &)> allowed = same;
         if (focused() == entry.data()) {
-            if (hasDigit(text)) {
-                allowed = digitsOnly;
-            } else {
-                const bool deletes =
-                    key == Qt::Key_Backspace || key == Qt::Key_Delete
-                    || matchesAny(probe, {QKeySequence::Delete, QKeySequence::Backspace, QKeySequence::Cut,
-                                          QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-                                          QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine});
-                const bool undoes = matchesAny(probe, {QKeySequence::Undo, QKeySequence::Redo});
-                const QString clipboard = QGuiApplication::clipboard()->text();
-                const bool pastes = probe.matches(QKeySequence::Paste);
-                auto held = heldOrSame();
-                auto paste = pasteOf(clipboard);
-                allowed = [=](const QString &before, int s, int e, int c, const QString &after) {
-                    return after == before || (deletes && isDeletionOf(before, after))
-                           || (undoes && held(before, s, e, c, after)) || (pastes && paste(before, s, e, c, after));
-                };
-            }
+            // A key whose text is digits still does what its key does
+            // (Backspace, Ctrl+Z, Ctrl+V): the line edit acts on the key.
+            const bool brings = hasDigit(text);
+            const bool deletes =
+                key == Qt::Key_Backspace || key == Qt::Key_Delete
+                || matchesAny(probe, {QKeySequence::Delete, QKeySequence::Backspace, QKeySequence::Cut,
+                                      QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+                                      QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine});
+            const bool undoes = matchesAny(probe, {QKeySequence::Undo, QKeySequence::Redo});
+            const QString clipboard = QGuiApplication::clipboard()->text();
+            const bool pastes = probe.matches(QKeySequence::Paste);
+            auto typing = typingOf(text);
+            auto held = heldOrSame();
+            auto paste = pasteOf(clipboard);
+            allowed = [=](const QString &before, int s, int e, int c, const QString &after) {
+                return after == before || (brings && typing(before, s, e, c, after))
+                       || (deletes && isDeletionOf(before, after)) || (undoes && held(before, s, e, c, after))
+                       || (pastes && paste(before, s, e, c, after));
+            };
         }
         step(
             QStringLiteral("press ") + what,
@@ -569,7 +612,7 @@ private:
         std::function<bool(const QString &, int, int, int, const QString &)> allowed = same;
         if (focused() == entry.data()) {
             if (hasDigit(commit))
-                allowed = digitsOnly;
+                allowed = typingOf(commit);
             else if (commit.isEmpty() && event.replacementLength() != 0)
                 allowed = deletion;
         }
