@@ -67,11 +67,26 @@ void NumberEntry::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+void NumberEntry::focusOutEvent(QFocusEvent *event)
+{
+    // Qt has the input method commit its composition before the focus
+    // moves; one that is still shown now goes, as the focus is elsewhere and
+    // a commit would go there. Left, it would be shown in the line edit as
+    // if it were text, and the next click would put the cursor past the end.
+    dropComposition();
+    QLineEdit::focusOutEvent(event);
+}
+
 void NumberEntry::endComposition()
 {
     // The input method commits what it shows, where it does that; what is
     // still shown then goes.
     QGuiApplication::inputMethod()->commit();
+    dropComposition();
+}
+
+void NumberEntry::dropComposition()
+{
     if (composing) {
         QInputMethodEvent end;
         inputMethodEvent(&end);

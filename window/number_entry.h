@@ -28,10 +28,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void emptyUnlessNumber(const QString &text);
     void endComposition();
+    void dropComposition();
 
     // Whether the line edit was last given a composition to show.
     bool composing = false;

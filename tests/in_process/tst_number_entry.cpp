@@ -33,6 +33,7 @@ private slots:
     void compositionIsNoPartOfTheNumber();
     void keyThroughComposition_data();
     void keyThroughComposition();
+    void compositionGoesWithTheFocus();
     void compositionFormats_data();
     void compositionFormats();
     void compositionEndsOverASelection_data();
@@ -249,6 +250,26 @@ void TestNumberEntry::keyThroughComposition()
     QCOMPARE(f.txtInput->cursorPosition(), 2);
     QTest::keyClicks(f.txtInput, "3");
     QCOMPARE(f.txtInput->text(), "123");
+}
+
+void TestNumberEntry::compositionGoesWithTheFocus()
+{
+    // Tab moves the focus before the box sees the key, and an input method
+    // may leave its composition shown: the box drops it, so that a click
+    // back in it puts the cursor among the digits.
+    WindowFixture f;
+    QTest::keyClicks(f.txtInput, "1");
+    QInputMethodEvent composing(QStringLiteral("\u200b1"), {});
+    composing.setCommitString(QStringLiteral("0"), -1, 0);
+    QApplication::sendEvent(f.txtInput, &composing);
+    QCOMPARE(f.txtInput->text(), "01");
+    QTest::keyClick(f.txtInput, Qt::Key_Tab);
+    QVERIFY(!f.txtInput->hasFocus());
+    QTest::mouseClick(f.txtInput, Qt::LeftButton, {},
+                      QPoint(f.txtInput->width() * 114 / 256, f.txtInput->height() / 2));
+    QVERIFY2(f.txtInput->cursorPosition() <= 2, qPrintable(QString::number(f.txtInput->cursorPosition())));
+    QTest::keyClicks(f.txtInput, "2");
+    QCOMPARE(f.txtInput->text().size(), 3);
 }
 
 void TestNumberEntry::compositionFormats_data()
