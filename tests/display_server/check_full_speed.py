@@ -206,7 +206,7 @@ class WaylandDriver:
 
 def a_round(way, prime, devices, bus):
     """One run on N in a new window, stopped by `way`: the moment the stop
-    was sent, and what the probe told of the run."""
+    was sent, what the probe told of the run, and the lines it told besides."""
     probe = Probe(accessible=bus is not None)
     try:
         if probe.gate != "gate on":
@@ -234,7 +234,7 @@ def a_round(way, prime, devices, bus):
             status = probe.process.wait(timeout=WAIT)
             if outcome is None and status != 0:
                 sys.exit(f"check_full_speed: the close mid-run ended the program with status {status}")
-        return sent, outcome
+        return sent, outcome, probe.told
     finally:
         probe.end()
 
@@ -248,10 +248,16 @@ def stops(way, prime, devices, bus):
             fail(f"{way}: gave up: {landed} of {LANDED} stops landed in a run in {ROUNDS} rounds")
             return
         rounds += 1
-        sent, outcome = a_round(way, prime, devices, bus)
+        sent, outcome, told = a_round(way, prime, devices, bus)
         if outcome is None:
             if way != "the close":
                 fail(f"{way}: the probe ended in the middle of a run")
+                return
+            if not any(line.startswith("closed-mid-run ") for line in told):
+                fail(f"{way}: the program ended in the middle of a run, but not at a close the window had: {told}")
+                return
+            if "went-on-after-close" in told:
+                fail(f"{way}: the program went on with the run after the close, and ended only later")
                 return
             landed += 1  # the program ended in the middle of the run
             continue

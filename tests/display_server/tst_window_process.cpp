@@ -96,8 +96,12 @@ void TestWindowProcess::closingMidRunEndsAtOnce()
     QVERIFY(probe.closeWindow());
     QCOMPARE(probe.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(probe.process.exitCode(), 0);
-    // The run did not return into the window: nothing was restored or written.
-    QCOMPARE(probe.process.readAllStandardOutput(), QByteArray());
+    // The run did not return into the window: nothing was restored or
+    // written, and nothing handled after the close that the probe told of.
+    const QList<QByteArray> told = probe.process.readAllStandardOutput().split('\n');
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told[0].startsWith("closed-mid-run "), told[0]);
+    QCOMPARE(told[1], QByteArray());
     QCOMPARE(probe.process.readAllStandardError(), QByteArray());
 }
 

@@ -7,13 +7,15 @@
 // text and the window's title change; "running" as a run starts; "stop-pressed T P"
 // and "stop-clicked T P" when Stop is pressed and clicked, by whatever
 // means; "ran S E" and then "finished <output>" when the window is idle
-// again after a run (CR LF written as "|"); and, once shown, "prime-option
-// X Y" and "buttons X Y" with the screen positions of the Prime radio
-// button and of the place Compute and Stop share. S, E and T are seconds of
-// the system's monotonic clock, which the tests read too: when the run
-// started and ended, and when Stop was pressed or clicked. P counts the
-// passes of the event loop so far, so that a click that came in a later
-// pass than its press shows.
+// again after a run (CR LF written as "|"); "closed-mid-run T" when the
+// window is asked to close during a run, and "went-on-after-close" should
+// the program handle its events again after that; and, once shown,
+// "prime-option X Y" and "buttons X Y" with the screen positions of the
+// Prime radio button and of the place Compute and Stop share. S, E and T
+// are seconds of the system's monotonic clock, which the tests read too:
+// when the run started and ended, when Stop was pressed or clicked, and
+// when the window was asked to close. P counts the passes of the event loop
+// so far, so that a click that came in a later pass than its press shows.
 //
 // Telling changes nothing in how the program runs: a run goes at full speed,
 // unless --keep-runs-going (below) is given.
@@ -64,6 +66,33 @@ QString now()
     const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
     return QString::number(std::chrono::duration<double>(sinceBoot).count(), 'f', 6);
 }
+
+// Tells "closed-mid-run T" when the window is asked to close during a run,
+// and queues a call that tells "went-on-after-close": a program that ends at
+// the close never makes it, one that goes on with the run makes it at its
+// next pass of events.
+class CloseMidRun : public QObject {
+public:
+    explicit CloseMidRun(FrmMain &window)
+        : cmdStop(window.findChild<QWidget *>("cmdStop"))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && !cmdStop->isHidden()) {
+            say("closed-mid-run " + now());
+            const auto wentOn = [] { say("went-on-after-close"); };
+            QMetaObject::invokeMethod(qApp, wentOn, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget *cmdStop;
+};
 
 // Tells when a run starts, as Stop is shown, before its first candidate.
 class RunStart : public QObject {
@@ -149,6 +178,7 @@ int main(int argc, char *argv[])
                      [](const QString &text) { say("entry " + text); });
     QObject::connect(&window, &QWidget::windowTitleChanged, [](const QString &title) { say("title " + title); });
     const RunStart runStart(cmdStop);
+    const CloseMidRun closeMidRun(window);
     // Counted for as long as the process lives.
     static qint64 passes = 0;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [] { ++passes; });
