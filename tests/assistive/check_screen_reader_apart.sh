@@ -13,6 +13,7 @@ tests=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 pids=()
 cleanup() {
+  trap "" INT TERM  # a second signal (an interrupt, then ctest's end) must not cut the clean-up short
   kill -TERM "${pids[@]}" 2>/dev/null || true
   wait || true
   rm -rf "$work"
