@@ -8,19 +8,23 @@ Prime run on the largest nine-digit prime, until the window has pressed
 Stop. The run goes as a user's does, with the event gate deciding when it
 processes events, so the figure is the gate's wake-up by the platform's
 reader thread: were that broken, the key would wait for the next display
-frame, up to 16 ms.
+frame, up to 16 ms. So each key goes out at a moment of its own between
+frames, once the passes of events that the start of the run brings are
+over: a key sent at once is handled in them, whatever the gate does.
 
 On X the key goes through XTEST, on Wayland through the compositor's
 virtual keyboard (tests/display_server/wayland_input.py); in each case the moment it is
 sent is the one just before it leaves for the server, and the window probe
 tells the moment it pressed Stop, on the same monotonic clock.
 
-Prints key_to_stop_ms_PLATFORM[SUFFIX], the median of SAMPLES runs.
+Prints key_to_stop_ms_PLATFORM[SUFFIX], the median of SAMPLES runs, and
+key_to_stop_max_ms_PLATFORM[SUFFIX], the slowest of them.
 Usage: bench_key_latency.py PROBE x|wayland [SUFFIX]
 Runs under tools/with-xvfb (x) or tools/with-sway (wayland).
 """
 import ctypes
 import os
+import random
 import statistics
 import subprocess
 import sys
@@ -102,6 +106,7 @@ def main():
         for _ in range(ATTEMPTS):
             keys.send("Return")
             line("running")
+            time.sleep(random.uniform(0.01, 0.05))
             sent = keys.send("Escape")
             pressed = None
             for told in probe.stdout:
@@ -122,6 +127,7 @@ def main():
         sys.exit(f"bench_key_latency: only {len(samples)} of {ATTEMPTS} keys came in the middle of a run")
     name = "xcb" if platform == "x" else "wayland"
     print(f"key_to_stop_ms_{name}{suffix}={statistics.median(samples):.3f}", flush=True)
+    print(f"key_to_stop_max_ms_{name}{suffix}={max(samples):.3f}", flush=True)
 
 
 if __name__ == "__main__":
