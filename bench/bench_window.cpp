@@ -96,11 +96,13 @@ std::pair<double, double> wakeUpLatencies(const std::function<void()> &run)
     if (pipe(pipeEnds) != 0)
         return {-1, -1};
     std::vector<double> socketLate;
-    std::atomic<Clock::time_point> writtenAt{};
+    // In clock ticks: an atomic time point is no plain integer to clang on a
+    // 32-bit PC, which then calls libatomic for it.
+    std::atomic<Clock::rep> writtenAt{};
     std::atomic<bool> consumed{true}, done{false};
     QSocketNotifier notifier(pipeEnds[0], QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
-        socketLate.push_back(inMilliseconds(Clock::now() - writtenAt.load()));
+        socketLate.push_back(inMilliseconds(Clock::now() - Clock::time_point(Clock::duration(writtenAt.load()))));
         char byte;
         [[maybe_unused]] const auto read = ::read(pipeEnds[0], &byte, 1);
         consumed = true;
@@ -111,7 +113,7 @@ std::pair<double, double> wakeUpLatencies(const std::function<void()> &run)
             std::this_thread::sleep_for(std::chrono::milliseconds(7));
             if (!consumed.exchange(false))
                 continue;
-            writtenAt = Clock::now();
+            writtenAt = Clock::now().time_since_epoch().count();
             [[maybe_unused]] const auto written = write(pipeEnds[1], "x", 1);
         }
     });
