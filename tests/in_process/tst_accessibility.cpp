@@ -494,22 +494,19 @@ void TestAccessibility::entryText()
 
 void TestAccessibility::entryTextAroundTheCursor_data()
 {
-    QTest::addColumn<QAccessible::TextBoundaryType>("boundary");
-    QTest::addColumn<bool>("after");
+    QTest::addColumn<int>("where");  // before, at or after the cursor: -1, 0, 1
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("start");
 
     // With the cursor after "12" of "12345": offset -2 stands for it.
-    QTest::newRow("character before") << QAccessible::CharBoundary << false << "2" << 1;
-    QTest::newRow("character after") << QAccessible::CharBoundary << true << "4" << 3;
-    QTest::newRow("line before") << QAccessible::LineBoundary << false << "" << -1;
-    QTest::newRow("line after") << QAccessible::LineBoundary << true << "" << -1;
+    QTest::newRow("character before") << -1 << "2" << 1;
+    QTest::newRow("character at") << 0 << "3" << 2;
+    QTest::newRow("character after") << 1 << "4" << 3;
 }
 
 void TestAccessibility::entryTextAroundTheCursor()
 {
-    QFETCH(QAccessible::TextBoundaryType, boundary);
-    QFETCH(bool, after);
+    QFETCH(int, where);
     QFETCH(QString, text);
     QFETCH(int, start);
 
@@ -518,11 +515,13 @@ void TestAccessibility::entryTextAroundTheCursor()
     f.txtInput->setCursorPosition(2);
     QAccessibleTextInterface *entry = accessible(f.txtInput)->textInterface();
     int first = -3, last = -3;
-    const QString read = after ? entry->textAfterOffset(-2, boundary, &first, &last)
-                               : entry->textBeforeOffset(-2, boundary, &first, &last);
+    const auto boundary = QAccessible::CharBoundary;
+    const QString read = where < 0   ? entry->textBeforeOffset(-2, boundary, &first, &last)
+                         : where > 0 ? entry->textAfterOffset(-2, boundary, &first, &last)
+                                     : entry->textAtOffset(-2, boundary, &first, &last);
     QCOMPARE(read, text);
     QCOMPARE(first, start);
-    QCOMPARE(last, start < 0 ? -1 : start + int(text.size()));
+    QCOMPARE(last, start + 1);
 }
 
 void TestAccessibility::entrySelection()
@@ -601,15 +600,18 @@ void TestAccessibility::progressBarRange()
 {
     // The bar's range as assistive technology reads it, and a value set
     // from outside, which it ignores: the bar shows what the run reached.
+    // The bar counts tenths of a percent; a step is one percent.
     WindowFixture f;
     QAccessibleValueInterface *bar = accessible(f.ProgressBar1)->valueInterface();
     QVERIFY(bar);
-    QCOMPARE(bar->minimumValue().toInt(), f.ProgressBar1->minimum());
-    QCOMPARE(bar->maximumValue().toInt(), f.ProgressBar1->maximum());
-    QCOMPARE(bar->minimumStepSize().toDouble(), (f.ProgressBar1->maximum() - f.ProgressBar1->minimum()) / 100.0);
-    bar->setCurrentValue(f.ProgressBar1->maximum());
+    QCOMPARE(bar->minimumValue().toInt(), 0);
+    QCOMPARE(bar->maximumValue().toInt(), 1000);
+    QCOMPARE(bar->minimumStepSize().toDouble(), 10.0);
+    const int reported = f.ProgressBar1->value();  // what Qt tells assistive technology
+    bar->setCurrentValue(500);
     QCOMPARE(bar->currentValue().toInt(), 0);
     QCOMPARE(f.ProgressBar1->shownValue(), 0);
+    QCOMPARE(f.ProgressBar1->value(), reported);
 }
 
 void TestAccessibility::outputBoxReadsItsText()

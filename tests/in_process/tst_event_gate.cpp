@@ -233,7 +233,7 @@ void TestEventGate::socketNotifierFires()
     close(pipeEnds[1]);
 
     QVERIFY(made.load());
-    QVERIFY2(readyAt > 0 && handledAt >= readyAt,
+    QVERIFY2(readyAt >= 100000 && handledAt >= readyAt,
              qPrintable(QString("ready at %1, handled at %2").arg(readyAt.load()).arg(handledAt)));
 }
 

@@ -267,9 +267,9 @@ void TestNumberEntry::compositionGoesWithTheFocus()
     QVERIFY(!f.txtInput->hasFocus());
     QTest::mouseClick(f.txtInput, Qt::LeftButton, {},
                       QPoint(f.txtInput->width() * 114 / 256, f.txtInput->height() / 2));
-    QVERIFY2(f.txtInput->cursorPosition() <= 2, qPrintable(QString::number(f.txtInput->cursorPosition())));
+    QCOMPARE(f.txtInput->cursorPosition(), 2);
     QTest::keyClicks(f.txtInput, "2");
-    QCOMPARE(f.txtInput->text().size(), 3);
+    QCOMPARE(f.txtInput->text(), "012");
 }
 
 void TestNumberEntry::compositionFormats_data()

@@ -4,8 +4,9 @@
 
 # Fails where this machine runs programs of another architecture: there a
 # cross-build that runs a program it built for that architecture would pass
-# unseen, under an emulator registered with the kernel. Debian's cross
-# builders have none. Tried with an empty program built by the
+# unseen, under an emulator registered with the kernel, or natively where a
+# 64-bit kernel runs its processor's 32-bit programs. Debian's cross
+# builders run neither. Tried with an empty program built by the
 # architecture's cross compiler.
 # Usage: check_no_emulator.sh ARCH
 set -euo pipefail
@@ -18,7 +19,7 @@ trap 'rm -rf "$scratch"' EXIT
 echo 'int main(void) { return 0; }' >"$scratch/empty.c"
 "$compiler" "$scratch/empty.c" -o "$scratch/empty"
 if "$scratch/empty" 2>/dev/null; then
-  echo "FAIL: this machine runs $arch programs (an emulator is registered with its kernel), so a cross-build for $arch would not show a program built for $arch run at build time" >&2
+  echo "FAIL: this machine runs $arch programs (its kernel runs them itself, or an emulator is registered with it), so a cross-build for $arch would not show a program built for $arch run at build time" >&2
   exit 1
 fi
 echo "no emulator: this machine does not run $arch programs"
