@@ -11,8 +11,9 @@
 // letter) is pressed or a screen reader calls its press action; during a
 // run that is hundreds of millions of candidates, longer than most runs, so
 // Stop would come too late and Compute would start late. Here the click
-// comes at once, as it does for Enter and Esc: in the same pass of the
-// window's events as the key or the call.
+// comes at once, as it does for Enter and Esc: for a key, in the same pass
+// of the window's events as the key; for a screen reader's press action, in
+// the next pass, which wakes a run at its next candidate.
 class CommandButton : public QPushButton {
     Q_OBJECT
 
