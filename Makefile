@@ -92,13 +92,17 @@ coverage: install-deps-coverage
 # sanitizers, for FUZZ_SECONDS: it starts from the seeds, the inputs that
 # once broke the typing rule and what earlier runs kept in build-fuzz/corpus,
 # and fails at the first finding, which it writes to build-fuzz/findings.
+# libFuzzer looks for leaks after each input that may have leaked; the look
+# at the process's end is left to make test's replay of the same inputs,
+# since what Qt 6.11 leaves of its fonts then is matched only by the slow
+# unwinder, which makes the fuzzer ten times slower.
 fuzz: install-deps-sanitize
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTRELVANE_FUZZ=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_number_entry
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  $(FUZZ_BUILD)/tests/in_process/fuzz_number_entry -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=$(FUZZ_RSS_MB) -timeout=30 \
+	  ASAN_OPTIONS=leak_check_at_exit=0 $(FUZZ_BUILD)/tests/in_process/fuzz_number_entry -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=$(FUZZ_RSS_MB) -timeout=30 \
 	  -print_final_stats=1 \
 	  -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus \
 	  tests/in_process/fuzz/number_entry/seeds tests/in_process/fuzz/number_entry/regressions
