@@ -4,8 +4,10 @@
 
 """How long a key sent through the display server takes to be handled in a
 run at full speed: Esc, sent from outside the program in the middle of a
-Prime run on the largest nine-digit prime, until the window has pressed
-Stop. The run goes as a user's does, with the event gate deciding when it
+run on the largest nine-digit prime, until the window has pressed Stop.
+The run is a Factor run, the mode the window opens in and returns to after
+every run; on a prime it examines one candidate more than a Prime run
+would. The run goes as a user's does, with the event gate deciding when it
 processes events, so the figure is the gate's wake-up by the platform's
 reader thread: were that broken, the key would wait for the next display
 frame, up to 16 ms. So each key goes out at a moment of its own between

@@ -42,7 +42,9 @@ def tamper(bus, ui, expected, moment):
 
 def start(bus, ui, number):
     bus.call(ui.entry, "EditableText", "SetTextContents", "s", number)
-    # The run happens inside the press, whose answer comes at its end.
+    # The press action queues the click and answers at once; the run starts
+    # in the window's next pass of events, so the call's answer is not
+    # awaited either.
     bus.call_later(ui.compute, "Action", "DoAction", "i", 0)
 
 
