@@ -23,7 +23,7 @@ PACKAGE_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 ARCH := arm64
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench sanitize fuzz lint coverage package cross-package cross-test cross-all reproducible autopkgtest screenshot install-deps-% configure build
+.PHONY: run test bench bench-plot docs sanitize fuzz lint coverage package cross-package cross-test cross-all reproducible autopkgtest screenshot install-deps-% configure build
 
 # Only the program: nothing of the tests or benchmarks is built first.
 run: install-deps-run configure
@@ -57,6 +57,17 @@ bench: install-deps-bench build
 	tools/with-sway $(PACKAGE_FLAGS_BUILD)/bench/bench_window _package
 	tools/with-xvfb bench/bench_key_latency.py $(PACKAGE_FLAGS_BUILD)/tests/display_server/window_probe x _package
 	tools/with-sway bench/bench_key_latency.py $(PACKAGE_FLAGS_BUILD)/tests/display_server/window_probe wayland _package
+
+# The plot in docs/performance.md, from a saved output of make bench
+# (docs/bench-output.txt holds the one it shows):
+# make bench 2>&1 | tee bench.txt; make bench-plot BENCH_OUTPUT=bench.txt
+BENCH_OUTPUT := docs/bench-output.txt
+bench-plot: install-deps-plot
+	tools/plot-bench docs/bench-ns-per-candidate.svg $(BENCH_OUTPUT)
+
+# The diagram of a run's flow in docs/design.md, rendered from its source.
+docs: install-deps-docs
+	dot -Tsvg docs/run-flow.dot -o docs/run-flow.svg
 
 # Built with clang++, so that make test builds with both compilers.
 sanitize: install-deps-sanitize
@@ -107,7 +118,7 @@ fuzz: install-deps-sanitize
 	  -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus \
 	  tests/in_process/fuzz/number_entry/seeds tests/in_process/fuzz/number_entry/regressions
 
-# The README's picture of the window mid-run, taken under a private X server.
+# The picture of the window mid-run in README.md, taken under a private X server.
 screenshot: install-deps-bench build
 	QT_QPA_PLATFORM=xcb tools/with-xvfb $(BUILD)/docs/take_screenshot docs/screenshot.png
 
