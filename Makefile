@@ -78,7 +78,8 @@ sanitize: install-deps-sanitize
 
 # The format, clang-tidy and clazy, shellcheck, pyflakes and the licences
 # (tools/lint), over a build of their own that is only configured and has
-# moc run.
+# moc run; then the Markdown documents, their links and the files and make
+# targets they name.
 lint: install-deps-lint
 	tools/lint $(LINT_BUILD)
 
