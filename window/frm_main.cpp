@@ -7,14 +7,12 @@
 #include "accessibility/mode_group_accessible.h"
 #include "command_button.h"
 #include "display_label.h"
-#include "event_gate.h"
 #include "number_entry.h"
 #include "output_box.h"
 #include "progress_bar.h"
 #include "window_layout.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
