@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+// Whether Qt can make announcement requests (6.8 and later).
 #if __has_include(<QAccessibleAnnouncementEvent>)
 #define TRELVANE_ANNOUNCEMENT_EVENTS 1
 #endif
