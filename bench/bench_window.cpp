@@ -12,6 +12,7 @@
 // Then, with the window in a process of its own (the tests' window probe),
 // how long a run on that prime takes to stop after Esc and the program to
 // end after a close, each the median of several runs.
+#include "accessibility/accessible_factory.h"
 #include "bench_common.h"
 #include "divisor_search.h"
 #include "event_gate.h"
@@ -154,6 +155,7 @@ int main(int argc, char *argv[])
             suffix = argv[k];
     }
     EventGate::install();
+    installAccessibleFactory();
     QApplication app(argc, argv);
     FrmMain window;
     window.show();

@@ -4,6 +4,7 @@
 // Takes the README's picture of the window, enlarged, part of the way through
 // a Factor run. Usage: take_screenshot OUTPUT.png (run under X: see `make
 // screenshot`).
+#include "accessibility/accessible_factory.h"
 #include "event_gate.h"
 #include "frm_main.h"
 
@@ -24,6 +25,7 @@ constexpr int number = 735134400;  // many divisors, and a run that takes a whil
 int main(int argc, char *argv[])
 {
     EventGate::install();
+    installAccessibleFactory();
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: take_screenshot OUTPUT.png\n");

@@ -3,15 +3,11 @@
 
 #include "command_button.h"
 
-#include "accessibility/command_button_accessible.h"
-
-#include <QAccessible>
 #include <QShortcutEvent>
 
 CommandButton::CommandButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
-    QAccessible::installFactory(commandButtonAccessible);
 }
 
 bool CommandButton::event(QEvent *event)

@@ -3,14 +3,11 @@
 
 #include "display_label.h"
 
-#include "accessibility/display_label_accessible.h"
-
 #include <QAccessible>
 
 DisplayLabel::DisplayLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
-    QAccessible::installFactory(displayLabelAccessible);
     // QLabel tells assistive technology of each new text itself, unless the
     // widget has an accessible name of its own. This one has one, which
     // nothing reads (its interface names it by its text), so that the label

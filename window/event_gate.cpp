@@ -26,9 +26,11 @@ bool EventGate::isActive()
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -226,107 +228,43 @@ short pollEvents(QSocketNotifier::Type type)
     return POLLIN;
 }
 
-// The GUI thread's event dispatcher: the platform's own, created on first
-// use, with every call passed on to it. On the way it lowers the flag before
-// a whole pass and raises it on every wake-up, and keeps the watcher told
-// about the thread's timers and socket notifiers.
-class GateDispatcher final : public DispatcherBase {
+// The GUI thread's event dispatcher as the platform makes it, with every
+// call passed on to it.
+class ForwardingDispatcher : public DispatcherBase {
 public:
-    bool isActive() { return platform() && gating(); }
+    bool processEvents(QEventLoop::ProcessEventsFlags flags) override { return platform()->processEvents(flags); }
 
-    bool processEvents(QEventLoop::ProcessEventsFlags flags) override
-    {
-        QAbstractEventDispatcher *events = platform();
-        // A pass that leaves some kinds of event out leaves the flag raised.
-        const bool whole = gating()
-                           && !(flags
-                                & (QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
-                                   | QEventLoop::X11ExcludeTimers));
-        // Lowered before the pass, so a wake-up during it is not lost.
-        if (whole)
-            eventsMayBePending.exchange(false, std::memory_order_acq_rel);
-        const bool handled = events->processEvents(flags);
-        if (whole) {
-            rewatch();
-            // Wayland sends what the pass painted when the loop is about to
-            // block; a run goes back to its search instead, so say so here.
-            if (!(flags & QEventLoop::WaitForMoreEvents))
-                emit aboutToBlock();
-        }
-        return handled;
-    }
-
-    void registerSocketNotifier(QSocketNotifier *notifier) override
-    {
-        platform()->registerSocketNotifier(notifier);
-        notifiers.append(notifier);
-        rewatch();
-    }
-
+    void registerSocketNotifier(QSocketNotifier *notifier) override { platform()->registerSocketNotifier(notifier); }
     void unregisterSocketNotifier(QSocketNotifier *notifier) override
     {
         platform()->unregisterSocketNotifier(notifier);
-        notifiers.removeOne(notifier);
-        rewatch();
     }
 
     void registerTimer(TimerId timerId, TimerInterval interval, Qt::TimerType timerType, QObject *object) override
     {
         platform()->registerTimer(timerId, interval, timerType, object);
-        timers.append({timerId, object});
-        rewatch();
     }
+    bool unregisterTimer(TimerId timerId) override { return platform()->unregisterTimer(timerId); }
+    bool unregisterTimers(QObject *object) override { return platform()->unregisterTimers(object); }
 
-    bool unregisterTimer(TimerId timerId) override
-    {
-        timers.removeIf([timerId](const Timer &timer) { return timer.id == timerId; });
-        return platform()->unregisterTimer(timerId);
-    }
-
-    bool unregisterTimers(QObject *object) override
-    {
-        timers.removeIf([object](const Timer &timer) { return timer.object == object; });
-        return platform()->unregisterTimers(object);
-    }
-
-    // Passed on first, so that the pass the flag sets off finds what woke
-    // it. These come from any thread, so they never make the platform's
+    // These come from any thread, so they never make the platform's
     // dispatcher: one woken before it exists wakes it when it is made.
     void wakeUp() override
     {
         if (QAbstractEventDispatcher *made = madeDispatcher.load())
             made->wakeUp();
-        raiseFlag();
     }
 
     void interrupt() override
     {
         if (QAbstractEventDispatcher *made = madeDispatcher.load())
             made->interrupt();
-        raiseFlag();
     }
 
     void startingUp() override { platform()->startingUp(); }
     void closingDown() override { platform()->closingDown(); }
 
-private:
-    bool gating() const { return active && !watcher.hasFailed(); }
-
-    struct Timer {
-        TimerId id;
-        QObject *object;
-    };
-
-    // Time left until the timer is due; negative for one that is not running.
-    Clock::duration timeLeft(TimerId id)
-    {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        return std::chrono::duration_cast<Clock::duration>(dispatcher->remainingTime(id));
-#else
-        return std::chrono::milliseconds(dispatcher->remainingTime(id));
-#endif
-    }
-
+protected:
     // The platform's dispatcher, made on the GUI thread's first call once the
     // platform integration exists; Qt's generic one where the platform makes
     // none.
@@ -336,7 +274,7 @@ private:
             return dispatcher;
         if (QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration())
             dispatcher = integration->createEventDispatcher();
-        active = dispatcher && knownPlatform(QGuiApplication::platformName());
+        onKnownPlatform = dispatcher && knownPlatform(QGuiApplication::platformName());
         if (!dispatcher)
             dispatcher = QtGenericUnixDispatcher::createUnixEventDispatcher();
         dispatcher->setParent(this);
@@ -347,37 +285,14 @@ private:
         return dispatcher;
     }
 
-    // Tells the watcher when the earliest timer is due and which
-    // descriptors to watch. Where Qt counts timers in milliseconds, the time
-    // left is rounded up to a whole one, so the deadline is at most a
-    // millisecond late; taking off a tenth leaves room for the watcher's own
-    // wake-up.
-    void rewatch()
-    {
-        if (!active)
-            return;
-        std::optional<Clock::duration> earliest;
-        for (const Timer &timer : std::as_const(timers)) {
-            const Clock::duration left = timeLeft(timer.id);
-            if (left >= Clock::duration::zero() && (!earliest || left < *earliest))
-                earliest = left;
-        }
-        Watch next;
-        if (earliest && *earliest == Clock::duration::zero())
-            raiseFlag();  // due now: the next pass handles it
-        else if (earliest)
-            next.deadline = Clock::now() + *earliest - std::chrono::microseconds(100);
-        for (const QSocketNotifier *notifier : std::as_const(notifiers))
-            next.descriptors.push_back({int(notifier->socket()), pollEvents(notifier->type()), 0});
-        watcher.set(std::move(next));
-    }
+    // Whether the dispatcher is the platform's own, on a platform the gate
+    // knows; set once it is made.
+    bool madeByKnownPlatform() const { return onKnownPlatform; }
 
+private:
     QAbstractEventDispatcher *dispatcher = nullptr;  // used on the GUI thread
     std::atomic<QAbstractEventDispatcher *> madeDispatcher{nullptr};  // the same, for any thread
-    bool active = false;
-    QList<Timer> timers;
-    QList<QSocketNotifier *> notifiers;
-    Watcher watcher;
+    bool onKnownPlatform = false;
 
 public:
     // What the platform's dispatcher says of the timers, in the calls each
@@ -405,6 +320,154 @@ public:
         return platform()->remainingTime(timerId);
     }
 #endif
+};
+
+// The GUI thread's timers and socket notifiers, kept for the watcher, which
+// is told when the earliest timer is due and which descriptors to watch.
+class WatchList {
+public:
+    bool watching() const { return !watcher.hasFailed(); }
+
+    void addNotifier(QSocketNotifier *notifier) { notifiers.append(notifier); }
+    void removeNotifier(QSocketNotifier *notifier) { notifiers.removeOne(notifier); }
+    void addTimer(TimerId id, QObject *object) { timers.append({id, object}); }
+    void removeTimer(TimerId id)
+    {
+        timers.removeIf([id](const Timer &timer) { return timer.id == id; });
+    }
+    void removeTimers(QObject *object)
+    {
+        timers.removeIf([object](const Timer &timer) { return timer.object == object; });
+    }
+
+    // Tells the watcher, from the time each timer has left on the platform's
+    // dispatcher. Where Qt counts timers in milliseconds, the time left is
+    // rounded up to a whole one, so the deadline is at most a millisecond
+    // late; taking off a tenth leaves room for the watcher's own wake-up.
+    void rewatch(QAbstractEventDispatcher &platform)
+    {
+        std::optional<Clock::duration> earliest;
+        for (const Timer &timer : std::as_const(timers)) {
+            const Clock::duration left = timeLeft(platform, timer.id);
+            if (left >= Clock::duration::zero() && (!earliest || left < *earliest))
+                earliest = left;
+        }
+        Watch next;
+        if (earliest && *earliest == Clock::duration::zero())
+            raiseFlag();  // due now: the next pass handles it
+        else if (earliest)
+            next.deadline = Clock::now() + *earliest - std::chrono::microseconds(100);
+        for (const QSocketNotifier *notifier : std::as_const(notifiers))
+            next.descriptors.push_back({int(notifier->socket()), pollEvents(notifier->type()), 0});
+        watcher.set(std::move(next));
+    }
+
+private:
+    struct Timer {
+        TimerId id;
+        QObject *object;
+    };
+
+    // Time left until the timer is due; negative for one that is not running.
+    static Clock::duration timeLeft(QAbstractEventDispatcher &platform, TimerId id)
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        return std::chrono::duration_cast<Clock::duration>(platform.remainingTime(id));
+#else
+        return std::chrono::milliseconds(platform.remainingTime(id));
+#endif
+    }
+
+    QList<Timer> timers;
+    QList<QSocketNotifier *> notifiers;
+    Watcher watcher;
+};
+
+// The GUI thread's event dispatcher: the platform's own, with every call
+// passed on to it. On the way it lowers the flag before a whole pass and
+// raises it on every wake-up, and keeps the watcher told about the thread's
+// timers and socket notifiers.
+class GateDispatcher final : public ForwardingDispatcher {
+public:
+    bool isActive() { return platform() && gating(); }
+
+    bool processEvents(QEventLoop::ProcessEventsFlags flags) override
+    {
+        // A pass that leaves some kinds of event out leaves the flag raised.
+        const bool whole = isActive()
+                           && !(flags
+                                & (QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
+                                   | QEventLoop::X11ExcludeTimers));
+        // Lowered before the pass, so a wake-up during it is not lost.
+        if (whole)
+            eventsMayBePending.exchange(false, std::memory_order_acq_rel);
+        const bool handled = ForwardingDispatcher::processEvents(flags);
+        if (whole) {
+            rewatch();
+            // Wayland sends what the pass painted when the loop is about to
+            // block; a run goes back to its search instead, so say so here.
+            if (!(flags & QEventLoop::WaitForMoreEvents))
+                emit aboutToBlock();
+        }
+        return handled;
+    }
+
+    void registerSocketNotifier(QSocketNotifier *notifier) override
+    {
+        ForwardingDispatcher::registerSocketNotifier(notifier);
+        watched.addNotifier(notifier);
+        rewatch();
+    }
+
+    void unregisterSocketNotifier(QSocketNotifier *notifier) override
+    {
+        ForwardingDispatcher::unregisterSocketNotifier(notifier);
+        watched.removeNotifier(notifier);
+        rewatch();
+    }
+
+    void registerTimer(TimerId timerId, TimerInterval interval, Qt::TimerType timerType, QObject *object) override
+    {
+        ForwardingDispatcher::registerTimer(timerId, interval, timerType, object);
+        watched.addTimer(timerId, object);
+        rewatch();
+    }
+
+    bool unregisterTimer(TimerId timerId) override
+    {
+        watched.removeTimer(timerId);
+        return ForwardingDispatcher::unregisterTimer(timerId);
+    }
+
+    bool unregisterTimers(QObject *object) override
+    {
+        watched.removeTimers(object);
+        return ForwardingDispatcher::unregisterTimers(object);
+    }
+
+    // Passed on first, so that the pass the flag sets off finds what woke it.
+    void wakeUp() override
+    {
+        ForwardingDispatcher::wakeUp();
+        raiseFlag();
+    }
+
+    void interrupt() override
+    {
+        ForwardingDispatcher::interrupt();
+        raiseFlag();
+    }
+
+private:
+    bool gating() const { return madeByKnownPlatform() && watched.watching(); }
+
+    void rewatch()
+    {
+        if (madeByKnownPlatform())
+            watched.rewatch(*platform());
+    }
+
+    WatchList watched;
 };
 
 // The gate once installed, until the application that owns it deletes it;

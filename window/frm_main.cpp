@@ -3,18 +3,15 @@
 
 #include "frm_main.h"
 
-#include "accessibility/announcer.h"
-#include "accessibility/mode_group_accessible.h"
+#include "announcer.h"
 #include "command_button.h"
 #include "display_label.h"
-#include "event_gate.h"
+#include "mode_group.h"
 #include "number_entry.h"
 #include "output_box.h"
 #include "progress_bar.h"
 #include "window_layout.h"
 
-#include <QAccessible>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -43,16 +40,6 @@ constexpr int progressSteps = 10;  // the bar counts tenths of a percent
 // A run that lasts longer than this is long enough for its progress to be
 // worth hearing from a screen reader; shorter ones are heard only as a result.
 constexpr int quietRunMilliseconds = 2000;
-
-// The frame of the mode buttons, which is their named group for assistive
-// technology.
-QWidget *newModeFrame(QWidget *parent)
-{
-    QAccessible::installFactory(modeGroupAccessible);  // a second time does nothing
-    auto *frame = new QWidget(parent);
-    frame->setObjectName(QStringLiteral("fraAction"));
-    return frame;
-}
 
 QString fromRunText(std::string_view text)
 {
@@ -96,7 +83,7 @@ FrmMain::FrmMain(QWidget *parent)
     , txtInput(new NumberEntry(this))
     , cmdCompute(new CommandButton(tr("&Factor"), this))
     , cmdStop(new CommandButton(tr("&Stop"), this))
-    , fraAction(newModeFrame(this))
+    , fraAction(new ModeGroup(this))
     , optAction(new QButtonGroup(this))
     , optActionButtons{new QRadioButton(tr("Factor"), fraAction), new QRadioButton(tr("Prime"), fraAction)}
     , Label3(new QLabel(tr("Factor/Prime Trelvane: lists the divisors of a number, or tells if it is prime"), this))
@@ -123,6 +110,7 @@ FrmMain::FrmMain(QWidget *parent)
     cmdCompute->setObjectName(QStringLiteral("cmdCompute"));
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
     cmdStop->hide();
+    fraAction->setObjectName(QStringLiteral("fraAction"));
     fraAction->setAccessibleName(tr("Mode"));
     optAction->setObjectName(QStringLiteral("optAction"));
     for (int index = 0; index < int(optActionButtons.size()); ++index) {

@@ -16,6 +16,7 @@
 class Announcer;
 class CommandButton;
 class DisplayLabel;
+class ModeGroup;
 class NumberEntry;
 class OutputBox;
 class ProgressBar;
@@ -72,7 +73,7 @@ private:
     NumberEntry *txtInput;
     CommandButton *cmdCompute;
     CommandButton *cmdStop;
-    QWidget *fraAction;  // holds the mode buttons, and names them as a group
+    ModeGroup *fraAction;  // holds the mode buttons, and names them as a group
     QButtonGroup *optAction;
     std::array<QRadioButton *, 2> optActionButtons;
     QLabel *Label3;

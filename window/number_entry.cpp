@@ -3,9 +3,6 @@
 
 #include "number_entry.h"
 
-#include "accessibility/number_entry_accessible.h"
-
-#include <QAccessible>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -39,7 +36,6 @@ std::optional<qint32> numberFromText(const QString &text)
 NumberEntry::NumberEntry(QWidget *parent)
     : QLineEdit(parent)
 {
-    QAccessible::installFactory(numberEntryAccessible);
     setMaxLength(maxDigits);
     // On-screen keyboards then offer digits, and nothing guesses words.
     setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);

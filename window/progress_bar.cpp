@@ -3,16 +3,12 @@
 
 #include "progress_bar.h"
 
-#include "accessibility/progress_bar_accessible.h"
-
-#include <QAccessible>
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
 
 ProgressBar::ProgressBar(QWidget *parent)
     : QProgressBar(parent)
 {
-    QAccessible::installFactory(progressBarAccessible);
 }
 
 void ProgressBar::showValue(int value)

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "accessibility/report_limit.h"
+#include "report_limit.h"
 
 #include <QProgressBar>
 

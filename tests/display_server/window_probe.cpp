@@ -33,6 +33,7 @@
 //
 // With --keep-runs-going, every run lasts until something stops it or the
 // window closes (KeepRunGoing), for tests that act in the middle of a run.
+#include "accessibility/accessible_factory.h"
 #include "event_gate.h"
 #include "frm_main.h"
 #include "keep_run_going.h"
@@ -165,6 +166,7 @@ void obey(FrmMain &window, const QString &command)
 int main(int argc, char *argv[])
 {
     EventGate::install();
+    installAccessibleFactory();
     QApplication app(argc, argv);
     FrmMain window;
     auto *cmdStop = window.findChild<QPushButton *>("cmdStop");

@@ -25,6 +25,7 @@
 // - the cursor and the selection lie within the text;
 // - a disabled box, as during a run, does not change at all.
 
+#include "accessibility/accessible_factory.h"
 #include "number_entry.h"
 
 #include <QAccessible>
@@ -1025,6 +1026,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)  // NOLINT(readabil
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quiet);
     trace = qEnvironmentVariableIsSet("TRELVANE_FUZZ_TRACE");
+    installAccessibleFactory();
     // Both last as long as the process: a QApplication destroyed among the
     // static objects at exit outlives parts of Qt it uses.
     new QApplication(*argc, *argv);

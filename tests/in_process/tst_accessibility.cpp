@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Factor Trelvane developers
 // SPDX-License-Identifier: MIT
 
-#include "accessibility/announcer.h"
+#include "announcer.h"
 #include "keep_run_going.h"
 #include "progress_bar.h"
 #include "window_fixture.h"

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "accessibility/accessible_factory.h"
 #include "event_gate.h"
 #include "frm_main.h"
 #include "progress_bar.h"
@@ -39,11 +40,13 @@ struct WindowFixture {
 };
 
 // QTEST_MAIN for the window's tests: the program's event gate goes in
-// before the application is made, as main() does it.
+// before the application is made, and its accessible factory before any
+// widget, as main() does it.
 #define WINDOW_TEST_MAIN(TestObject)                                                                                   \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
         EventGate::install();                                                                                          \
+        installAccessibleFactory();                                                                                    \
         QApplication app(argc, argv);                                                                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
         TestObject test;                                                                                               \

@@ -3,15 +3,8 @@
 
 #pragma once
 
-#include <QAccessible>
-
-// An accessible-interface factory that gives every `Widget` an `Interface`
-// made from it, for QAccessible::installFactory. Factories installed by the
-// program are asked before Qt's own, and installing one again does nothing,
-// so a widget's constructor can install its factory.
-template <typename Widget, typename Interface>
-QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
-{
-    auto *widget = qobject_cast<Widget *>(object);
-    return widget ? new Interface(widget) : nullptr;
-}
+// Gives each control of the program what assistive technology reads of it,
+// chosen by the control's class; Qt gives the rest their own. Qt keeps the
+// first interface it makes for an object, so this comes before any is asked
+// for: before the first widget is made. A second call does nothing.
+void installAccessibleFactory();

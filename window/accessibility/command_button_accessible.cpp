@@ -3,7 +3,6 @@
 
 #include "command_button_accessible.h"
 
-#include "accessible_factory.h"
 #include "command_button.h"
 
 #include <QAccessible>
@@ -84,7 +83,7 @@ private:
 
 }  // namespace
 
-QAccessibleInterface *commandButtonAccessible(const QString &key, QObject *object)
+QAccessibleInterface *commandButtonAccessible(CommandButton *button)
 {
-    return accessibleFactory<CommandButton, CommandButtonAccessible>(key, object);
+    return new CommandButtonAccessible(button);
 }

@@ -3,11 +3,9 @@
 
 #pragma once
 
+class CommandButton;
 class QAccessibleInterface;
-class QObject;
-class QString;
 
 // What assistive technology reads of a CommandButton, and its press action,
 // which clicks in the next pass of events.
-// For QAccessible::installFactory.
-QAccessibleInterface *commandButtonAccessible(const QString &key, QObject *object);
+QAccessibleInterface *commandButtonAccessible(CommandButton *button);

@@ -3,7 +3,6 @@
 
 #include "display_label_accessible.h"
 
-#include "accessible_factory.h"
 #include "display_label.h"
 
 #include <QAccessible>
@@ -28,7 +27,7 @@ public:
 
 }  // namespace
 
-QAccessibleInterface *displayLabelAccessible(const QString &key, QObject *object)
+QAccessibleInterface *displayLabelAccessible(DisplayLabel *label)
 {
-    return accessibleFactory<DisplayLabel, DisplayLabelAccessible>(key, object);
+    return new DisplayLabelAccessible(label);
 }

@@ -3,10 +3,8 @@
 
 #pragma once
 
+class DisplayLabel;
 class QAccessibleInterface;
-class QObject;
-class QString;
 
 // What assistive technology reads of a DisplayLabel: its text as shown.
-// For QAccessible::installFactory.
-QAccessibleInterface *displayLabelAccessible(const QString &key, QObject *object);
+QAccessibleInterface *displayLabelAccessible(DisplayLabel *label);

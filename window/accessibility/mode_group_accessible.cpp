@@ -3,15 +3,25 @@
 
 #include "mode_group_accessible.h"
 
-#include <QAccessibleWidget>
-#include <QWidget>
+#include "mode_group.h"
 
-// Qt makes a plain widget a filler, which screen readers pass over. The
-// frame is known by its name, which it has before anything asks for its
-// interface.
-QAccessibleInterface *modeGroupAccessible(const QString &, QObject *object)
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+// Qt makes a plain widget a filler, which screen readers pass over.
+class ModeGroupAccessible : public QAccessibleWidget {
+public:
+    explicit ModeGroupAccessible(ModeGroup *group)
+        : QAccessibleWidget(group, QAccessible::Grouping)
+    {
+    }
+};
+
+}  // namespace
+
+QAccessibleInterface *modeGroupAccessible(ModeGroup *group)
 {
-    if (object->isWidgetType() && object->objectName() == u"fraAction")
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
-    return nullptr;
+    return new ModeGroupAccessible(group);
 }

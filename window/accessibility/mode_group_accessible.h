@@ -3,10 +3,9 @@
 
 #pragma once
 
+class ModeGroup;
 class QAccessibleInterface;
-class QObject;
-class QString;
 
 // What assistive technology reads of the frame of the mode buttons: their
-// named group. For QAccessible::installFactory.
-QAccessibleInterface *modeGroupAccessible(const QString &key, QObject *object);
+// named group.
+QAccessibleInterface *modeGroupAccessible(ModeGroup *group);

@@ -3,7 +3,6 @@
 
 #include "number_entry_accessible.h"
 
-#include "accessible_factory.h"
 #include "accessible_text.h"
 #include "number_entry.h"
 
@@ -123,7 +122,7 @@ private:
 
 }  // namespace
 
-QAccessibleInterface *numberEntryAccessible(const QString &key, QObject *object)
+QAccessibleInterface *numberEntryAccessible(NumberEntry *entry)
 {
-    return accessibleFactory<NumberEntry, NumberEntryAccessible>(key, object);
+    return new NumberEntryAccessible(entry);
 }

@@ -3,11 +3,9 @@
 
 #pragma once
 
+class NumberEntry;
 class QAccessibleInterface;
-class QObject;
-class QString;
 
 // What assistive technology reads and edits of a NumberEntry: its edits
 // go in as pastes do.
-// For QAccessible::installFactory.
-QAccessibleInterface *numberEntryAccessible(const QString &key, QObject *object);
+QAccessibleInterface *numberEntryAccessible(NumberEntry *entry);

@@ -3,7 +3,6 @@
 
 #include "output_box_accessible.h"
 
-#include "accessible_factory.h"
 #include "accessible_text.h"
 #include "output_box.h"
 
@@ -108,7 +107,7 @@ private:
 
 }  // namespace
 
-QAccessibleInterface *outputBoxAccessible(const QString &key, QObject *object)
+QAccessibleInterface *outputBoxAccessible(OutputBox *box)
 {
-    return accessibleFactory<OutputBox, OutputBoxAccessible>(key, object);
+    return new OutputBoxAccessible(box);
 }

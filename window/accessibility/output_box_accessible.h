@@ -3,11 +3,9 @@
 
 #pragma once
 
+class OutputBox;
 class QAccessibleInterface;
-class QObject;
-class QString;
 
 // What assistive technology reads of an OutputBox, which it can select in
 // but not change.
-// For QAccessible::installFactory.
-QAccessibleInterface *outputBoxAccessible(const QString &key, QObject *object);
+QAccessibleInterface *outputBoxAccessible(OutputBox *box);

@@ -3,7 +3,6 @@
 
 #include "progress_bar_accessible.h"
 
-#include "accessible_factory.h"
 #include "progress_bar.h"
 
 #include <QAccessible>
@@ -46,7 +45,7 @@ private:
 
 }  // namespace
 
-QAccessibleInterface *progressBarAccessible(const QString &key, QObject *object)
+QAccessibleInterface *progressBarAccessible(ProgressBar *bar)
 {
-    return accessibleFactory<ProgressBar, ProgressBarAccessible>(key, object);
+    return new ProgressBarAccessible(bar);
 }

@@ -3,11 +3,9 @@
 
 #pragma once
 
+class ProgressBar;
 class QAccessibleInterface;
-class QObject;
-class QString;
 
 // What assistive technology reads of a ProgressBar: the value it shows,
 // which no client can set.
-// For QAccessible::installFactory.
-QAccessibleInterface *progressBarAccessible(const QString &key, QObject *object);
+QAccessibleInterface *progressBarAccessible(ProgressBar *bar);

@@ -5,6 +5,11 @@
 
 #include <QWidget>
 
+// Whether Qt can make announcement requests (6.8 and later).
+#if __has_include(<QAccessibleAnnouncementEvent>)
+#define TRELVANE_ANNOUNCEMENT_EVENTS 1
+#endif
+
 // Tells assistive technology, politely, of a change that a sighted user sees
 // but that takes no focus: the end of a run. Where Qt can make announcement
 // requests it makes one for the window. Elsewhere it is a notification that is
