@@ -31,8 +31,10 @@ run: install-deps-run configure
 	$(BUILD)/window/factor-trelvane
 
 # The whole suite, then the whole suite again built with the sanitizers.
+# Each half's results are left in ctest-results.xml in its build folder,
+# where CI looks for a test that was skipped (.ci/no-skipped-tests).
 test: install-deps-test build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-junit ctest-results.xml
 	$(MAKE) --no-print-directory sanitize
 
 # The figures of a Release build (the search also built with clang++), then
@@ -63,7 +65,7 @@ sanitize: install-deps-sanitize
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) --output-junit ctest-results.xml
 
 # The format, clang-tidy and clazy, shellcheck, pyflakes and the licences
 # (tools/lint), over a build of their own that is only configured and has
