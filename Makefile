@@ -138,10 +138,16 @@ cross-test: install-deps-cross-test-$(ARCH)
 
 # Every other architecture of this machine's Debian release, cross-built and
 # checked, then tested under emulation: every build before the emulator is
-# installed.
+# installed, and each one only once no emulator runs the architecture's
+# programs. A 64-bit kernel that runs its processor's 32-bit programs itself
+# (i386 on amd64) is let through, and the check says what goes unseen there.
 cross-all:
 	set -e; archs=$$(tools/release-architectures); echo "cross-all: $$archs"; \
-	for arch in $$archs; do $(MAKE) --no-print-directory cross-package ARCH=$$arch; done; \
+	for arch in $$archs; do \
+	  $(MAKE) --no-print-directory install-deps-cross-$$arch; \
+	  tests/package/check_no_emulator.sh --native-ok $$arch; \
+	  $(MAKE) --no-print-directory cross-package ARCH=$$arch; \
+	done; \
 	for arch in $$archs; do $(MAKE) --no-print-directory cross-test ARCH=$$arch; done
 
 # Two builds, in conditions that differ in every way reprotest knows, give
