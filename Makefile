@@ -31,8 +31,10 @@ run: install-deps-run configure
 	$(BUILD)/window/factor-trelvane
 
 # The whole suite, then the whole suite again built with the sanitizers.
+# Each half's results are left in ctest-results.xml in its build folder,
+# where CI looks for a test that was skipped (.ci/no-skipped-tests).
 test: install-deps-test build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-junit ctest-results.xml
 	$(MAKE) --no-print-directory sanitize
 
 # The figures of a Release build (the search also built with clang++), then
@@ -74,7 +76,7 @@ sanitize: install-deps-sanitize
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) --output-junit ctest-results.xml
 
 # The format, clang-tidy and clazy, shellcheck, pyflakes and the licences
 # (tools/lint), over a build of their own that is only configured and has
@@ -148,10 +150,16 @@ cross-test: install-deps-cross-test-$(ARCH)
 
 # Every other architecture of this machine's Debian release, cross-built and
 # checked, then tested under emulation: every build before the emulator is
-# installed.
+# installed, and each one only once no emulator runs the architecture's
+# programs. A 64-bit kernel that runs its processor's 32-bit programs itself
+# (i386 on amd64) is let through, and the check says what goes unseen there.
 cross-all:
 	set -e; archs=$$(tools/release-architectures); echo "cross-all: $$archs"; \
-	for arch in $$archs; do $(MAKE) --no-print-directory cross-package ARCH=$$arch; done; \
+	for arch in $$archs; do \
+	  $(MAKE) --no-print-directory install-deps-cross-$$arch; \
+	  tests/package/check_no_emulator.sh --native-ok $$arch; \
+	  $(MAKE) --no-print-directory cross-package ARCH=$$arch; \
+	done; \
 	for arch in $$archs; do $(MAKE) --no-print-directory cross-test ARCH=$$arch; done
 
 # Two builds, in conditions that differ in every way reprotest knows, give

@@ -30,7 +30,9 @@ run goes; it also tells whether the event gate is on, which it must be.
 
 Usage: check_full_speed.py x|wayland PROBE [X_CLOSE_WINDOW]
 Runs under tools/with-xvfb (x) or tools/with-sway (wayland), inside
-tools/with-a11y-bus.
+tools/with-a11y-bus --or-without: where that says the bus is missing, every
+way but the press action is still tried, and the check says that it left
+the press action out.
 """
 import os
 import queue
@@ -53,6 +55,7 @@ WAIT = 30  # seconds to wait for the probe or a tool, which only a hung one take
 
 platform, probe_path = sys.argv[1], sys.argv[2]
 x_close_window = sys.argv[3] if len(sys.argv) > 3 else None
+bus_missing = os.environ.get("WITH_A11Y_BUS_MISSING")
 
 
 def run(*command):
@@ -297,11 +300,15 @@ def main():
     finally:
         probe.end()
 
-    bus = Bus()
+    bus = Bus() if bus_missing is None else None
     for way, prime, accessible in (("Esc", True, False), ("Alt+S", False, False), ("a click on Stop", True, False),
                                    ("Stop's press action", False, True), ("the close", False, False)):
+        if accessible and bus is None:
+            print(f"check_full_speed: {way} left out, not tried: {bus_missing}", flush=True)
+            continue
         stops(way, prime, devices, bus if accessible else None)
-    finish("every way to stop ended a full-speed run, and a close ended the program in the middle of one")
+    every = "every way to stop" if bus is not None else "every way to stop but Stop's press action"
+    finish(f"{every} ended a full-speed run, and a close ended the program in the middle of one")
 
 
 if __name__ == "__main__":

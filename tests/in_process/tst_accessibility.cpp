@@ -516,9 +516,13 @@ void TestAccessibility::entryTextAroundTheCursor()
     QAccessibleTextInterface *entry = accessible(f.txtInput)->textInterface();
     int first = -3, last = -3;
     const auto boundary = QAccessible::CharBoundary;
-    const QString read = where < 0   ? entry->textBeforeOffset(-2, boundary, &first, &last)
-                         : where > 0 ? entry->textAfterOffset(-2, boundary, &first, &last)
-                                     : entry->textAtOffset(-2, boundary, &first, &last);
+    QString read;
+    if (where < 0)
+        read = entry->textBeforeOffset(-2, boundary, &first, &last);
+    else if (where > 0)
+        read = entry->textAfterOffset(-2, boundary, &first, &last);
+    else
+        read = entry->textAtOffset(-2, boundary, &first, &last);
     QCOMPARE(read, text);
     QCOMPARE(first, start);
     QCOMPARE(last, start + 1);
