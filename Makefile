@@ -23,7 +23,7 @@ PACKAGE_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 ARCH := arm64
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench sanitize fuzz lint coverage package cross-package cross-test cross-all reproducible autopkgtest screenshot install-deps-% configure build
+.PHONY: run test bench bench-figures sanitize fuzz lint coverage package cross-package cross-test cross-all reproducible autopkgtest screenshot install-deps-% configure build
 
 # Only the program: nothing of the tests or benchmarks is built first.
 run: install-deps-run configure
@@ -36,8 +36,17 @@ test: install-deps-test build
 	$(MAKE) --no-print-directory sanitize
 
 # The figures of a Release build (the search also built with clang++), then
-# the same for the program as the package builds it.
+# the same for the program as the package builds it; all of it is also saved
+# in BENCH_OUTPUT. Last, the worst of the window's costs per candidate over
+# the best (gui_spread_ratio).
+BENCH_OUTPUT := $(BUILD)/bench-output.txt
+bench: SHELL := /bin/bash
 bench: install-deps-bench build
+	set -o pipefail; $(MAKE) --no-print-directory bench-figures 2>&1 | tee $(BENCH_OUTPUT)
+	set -o pipefail; bench/bench_spread.py $(BENCH_OUTPUT) | tee -a $(BENCH_OUTPUT)
+
+# The figures alone, from the builds that make bench has made.
+bench-figures:
 	$(BUILD)/bench/bench_search
 	cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(CLANG_BUILD) -j $(JOBS) --target bench_search
