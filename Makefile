@@ -23,7 +23,7 @@ PACKAGE_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 ARCH := arm64
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench bench-plot docs sanitize fuzz lint coverage package cross-package cross-test cross-all reproducible autopkgtest screenshot install-deps-% configure build
+.PHONY: run test bench bench-figures bench-plot docs sanitize fuzz lint coverage package cross-package cross-test cross-all reproducible autopkgtest screenshot install-deps-% configure build
 
 # Only the program: nothing of the tests or benchmarks is built first.
 run: install-deps-run configure
@@ -38,8 +38,17 @@ test: install-deps-test build
 	$(MAKE) --no-print-directory sanitize
 
 # The figures of a Release build (the search also built with clang++), then
-# the same for the program as the package builds it.
+# the same for the program as the package builds it; all of it is also saved
+# in BENCH_OUTPUT. Last, the worst of the window's costs per candidate over
+# the best (gui_spread_ratio).
+BENCH_OUTPUT := $(BUILD)/bench-output.txt
+bench: SHELL := /bin/bash
 bench: install-deps-bench build
+	set -o pipefail; $(MAKE) --no-print-directory bench-figures 2>&1 | tee $(BENCH_OUTPUT)
+	set -o pipefail; bench/bench_spread.py $(BENCH_OUTPUT) | tee -a $(BENCH_OUTPUT)
+
+# The figures alone, from the builds that make bench has made.
+bench-figures:
 	$(BUILD)/bench/bench_search
 	cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(CLANG_BUILD) -j $(JOBS) --target bench_search
@@ -60,12 +69,12 @@ bench: install-deps-bench build
 	tools/with-xvfb bench/bench_key_latency.py $(PACKAGE_FLAGS_BUILD)/tests/display_server/window_probe x _package
 	tools/with-sway bench/bench_key_latency.py $(PACKAGE_FLAGS_BUILD)/tests/display_server/window_probe wayland _package
 
-# The plot in docs/performance.md, from a saved output of make bench
-# (docs/bench-output.txt holds the one it shows):
-# make bench 2>&1 | tee bench.txt; make bench-plot BENCH_OUTPUT=bench.txt
-BENCH_OUTPUT := docs/bench-output.txt
+# The plot in docs/performance.md, from a saved output of make bench:
+# docs/bench-output.txt holds the one it shows, and
+# make bench-plot PLOT_FROM=build/bench-output.txt plots the last make bench.
+PLOT_FROM := docs/bench-output.txt
 bench-plot: install-deps-plot
-	tools/plot-bench docs/bench-ns-per-candidate.svg $(BENCH_OUTPUT)
+	tools/plot-bench docs/bench-ns-per-candidate.svg $(PLOT_FROM)
 
 # The diagram of a run's flow in docs/design.md, rendered from its source.
 docs: install-deps-docs

@@ -145,15 +145,25 @@ Ending examineCandidates(Window &window, std::int32_t n, Mode mode, std::uint32_
             ++i;
             return window.eventsMayBePending();
         };
-        // Two at a time, so that the loop's own test comes once for both.
+        // Sixteen a round, each asked in its turn with a branch of its own
+        // that is almost never taken, and the loop's own test once for all.
+        // A round this long spans several of the processor's fetch lines
+        // wherever the compiler puts it, so its cost is set by those
+        // branches (a core predicts one or two a cycle) rather than by where
+        // the loop starts: a round of two fitted in one line or straddled
+        // two, by the luck of the build, and cost twice as much when it
+        // straddled. Written out, since a compiler need not inline a helper
+        // that repeats the call, and i then lives in memory.
         // stepAndAsk() steps i, which clang-tidy does not see through.
-        while (end - i >= 2) {  // NOLINT(bugprone-infinite-loop)
-            if (stepAndAsk() || stepAndAsk()) [[unlikely]] {
+        while (end - i >= 16) {  // NOLINT(bugprone-infinite-loop)
+            if (stepAndAsk() || stepAndAsk() || stepAndAsk() || stepAndAsk() || stepAndAsk() || stepAndAsk()
+                || stepAndAsk() || stepAndAsk() || stepAndAsk() || stepAndAsk() || stepAndAsk() || stepAndAsk()
+                || stepAndAsk() || stepAndAsk() || stepAndAsk() || stepAndAsk()) [[unlikely]] {
                 pending = true;
                 break;
             }
         }
-        if (!pending && i < end)
+        while (!pending && i < end)
             pending = stepAndAsk();
     }
 }

@@ -106,11 +106,28 @@ std::pair<std::string, float> valuesAt(std::int64_t i, std::int32_t n)
     return {e.percentage, e.progress};
 }
 
+// The last candidate from i up to `last` that shows the same percentage and
+// progress as i: doubling the step, then halving it. Those two rounded
+// values never fall as the candidate rises, so a stretch that agrees at
+// both ends agrees all through.
+std::int64_t lastShowingTheSame(std::int32_t n, std::int64_t i, std::int64_t last)
+{
+    const auto values = valuesAt(i, n);
+    std::int64_t same = i, step = 1;
+    while (same + step <= last && valuesAt(same + step, n) == values) {
+        same += step;
+        step *= 2;
+    }
+    for (; step > 0; step /= 2)
+        if (same + step <= last && valuesAt(same + step, n) == values)
+            same += step;
+    return same;
+}
+
 // The candidates from first to last at which a window must look to check
 // every display of a run: every `sampleEvery`-th, and both ends of every
 // stretch over which the percentage and progress stay the same, found from
-// their definitions. Those two rounded values never fall as the candidate
-// rises, so a stretch that agrees at both ends agrees all through.
+// their definitions.
 std::vector<std::int64_t> candidatesToCheck(std::int32_t n, std::int64_t first, std::int64_t last,
                                             std::int64_t sampleEvery)
 {
@@ -118,16 +135,7 @@ std::vector<std::int64_t> candidatesToCheck(std::int32_t n, std::int64_t first, 
     for (std::int64_t i = first; i <= last; i += sampleEvery)
         looks.push_back(i);
     for (std::int64_t i = first; i <= last;) {
-        const auto values = valuesAt(i, n);
-        // The first candidate after i that differs: doubling, then halving.
-        std::int64_t same = i, step = 1;
-        while (same + step <= last && valuesAt(same + step, n) == values) {
-            same += step;
-            step *= 2;
-        }
-        for (; step > 0; step /= 2)
-            if (same + step <= last && valuesAt(same + step, n) == values)
-                same += step;
+        const std::int64_t same = lastShowingTheSame(n, i, last);
         looks.push_back(same);
         if (same < last)
             looks.push_back(same + 1);
@@ -250,6 +258,18 @@ private:
     bool stop = false;
 };
 
+// Whether a run with events pending at every `every`-th candidate and a
+// stop asked for during those of candidate `stopDuring` gives the plain
+// run's output, having asked about events once at each candidate.
+bool runAgreesWithThePlainRun(std::int32_t n, Mode mode, std::int64_t every, std::int64_t stopDuring)
+{
+    const std::string entry = std::to_string(n);
+    SometimesBusyWindow window(mode == Mode::Factor ? 1 : 2, every, stopDuring);
+    runDivisorSearch(n, entry, mode, window);
+    const auto [output, visited] = plainRun(n, entry, mode, stopDuring);
+    return window.output == output && window.visited == visited;
+}
+
 }  // namespace
 
 class TestDivisorSearch : public QObject {
@@ -265,6 +285,8 @@ private slots:
     void stop();
     void agreesWithTrialDivision();
     void agreesWithThePlainRun();
+    void eventsAtEachCandidateInTurn_data();
+    void eventsAtEachCandidateInTurn();
     void factorsAgreeWithRemainderAcrossTheRange();
     void displaysMatchTheFormula_data();
     void displaysMatchTheFormula();
@@ -448,13 +470,7 @@ void TestDivisorSearch::agreesWithThePlainRun()
     // Every number up to 20,000 in both modes; up to 300, with a stop asked
     // for at each candidate in turn; and nine-digit numbers: the largest,
     // the largest prime, one with 1344 divisors and the largest square.
-    const auto check = [](std::int32_t n, Mode mode, std::int64_t every, std::int64_t stopDuring) {
-        const std::string entry = std::to_string(n);
-        SometimesBusyWindow window(mode == Mode::Factor ? 1 : 2, every, stopDuring);
-        runDivisorSearch(n, entry, mode, window);
-        const auto [output, visited] = plainRun(n, entry, mode, stopDuring);
-        return window.output == output && window.visited == visited;
-    };
+    const auto check = runAgreesWithThePlainRun;
     for (const Mode mode : {Mode::Factor, Mode::Prime}) {
         const char *name = mode == Mode::Factor ? "Factor" : "Prime";
         for (std::int32_t n = 0; n <= 20000; ++n)
@@ -466,6 +482,40 @@ void TestDivisorSearch::agreesWithThePlainRun()
         for (const std::int32_t n : {999999999, 999999937, 735134400, 31622 * 31622})
             QVERIFY2(check(n, mode, 1000003, 0), qPrintable(QString("%1 on %2").arg(name).arg(n)));
     }
+}
+
+void TestDivisorSearch::eventsAtEachCandidateInTurn_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<bool>("aroundFirstChange");  // or from the first candidate on
+
+    // Quiet candidates are stepped over several at a time: events, and the
+    // stop with them, may come at any one of them, or at the last before
+    // the displays change, or at the first after.
+    QTest::newRow("prime, from the first candidate") << 999999937 << Mode::Prime << false;
+    QTest::newRow("prime, around the first change of the displays") << 999999937 << Mode::Prime << true;
+    // 2 * 3 * 5 * ... * 23: divisors at most a few candidates apart at first.
+    QTest::newRow("factor, among close divisors") << 223092870 << Mode::Factor << false;
+    QTest::newRow("factor, around the first change of the displays") << 223092870 << Mode::Factor << true;
+}
+
+void TestDivisorSearch::eventsAtEachCandidateInTurn()
+{
+    QFETCH(int, n);
+    QFETCH(Mode, mode);
+    QFETCH(bool, aroundFirstChange);
+
+    // Events come at one candidate alone, and ask for a stop there.
+    constexpr std::int64_t reach = 100;
+    constexpr std::int64_t never = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t first = mode == Mode::Factor ? 1 : 2;
+    const std::int64_t last = n / 2;
+    const std::int64_t from = aroundFirstChange ? lastShowingTheSame(n, first, last) - reach : first;
+    QVERIFY(from >= first && from + 2 * reach <= last);
+    for (std::int64_t stopDuring = from; stopDuring <= from + 2 * reach; ++stopDuring)
+        QVERIFY2(runAgreesWithThePlainRun(n, mode, never, stopDuring),
+                 qPrintable(QString("stopped at %1").arg(stopDuring)));
 }
 
 void TestDivisorSearch::factorsAgreeWithRemainderAcrossTheRange()
