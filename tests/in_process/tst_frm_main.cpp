@@ -54,6 +54,27 @@ private:
     std::function<void()> paint;
 };
 
+// Calls `act` before each event of the given type that the objects it
+// filters receive.
+class BeforeEvent : public QObject {
+public:
+    BeforeEvent(QEvent::Type type, std::function<void()> act)
+        : type(type)
+        , act(std::move(act))
+    {
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type)
+            act();
+        return false;
+    }
+
+private:
+    QEvent::Type type;
+    std::function<void()> act;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Start)
@@ -78,6 +99,9 @@ private slots:
     void doubleClickIsOneClick();
     void idleKeysChangeNothing();
     void noRunInsideARun();
+    void latePressOfStopDoesNothing();
+    void onlyItsAccessKeyClicksAButton_data();
+    void onlyItsAccessKeyClicksAButton();
     void outputCanBeCopiedFromTheKeyboard();
 
 private:
@@ -544,17 +568,77 @@ void TestFrmMain::noRunInsideARun()
     QTest::mouseClick(f.primeOption, Qt::LeftButton);
     duringFirstCandidate([&] {
         f.cmdCompute->click();
-        // The action's click comes at a later candidate; then Stop.
-        connect(f.cmdCompute, &QPushButton::released, this,
-                [&] { QTimer::singleShot(0, f.cmdStop, &QPushButton::click); });
         QAccessibleInterface *compute = QAccessible::queryAccessibleInterface(f.cmdCompute);
         compute->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // Queued after the action's click, so handled after it; then the run stops.
+        QMetaObject::invokeMethod(f.cmdStop, &QPushButton::click, Qt::QueuedConnection);
     });
     QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
 
     QCOMPARE(finished, 1);
     QCOMPARE(f.window.outputText(), "Aborted!");
     verifyIdle(f);
+}
+
+void TestFrmMain::latePressOfStopDoesNothing()
+{
+    // A screen reader presses Stop during a Factor run on 2, whose one
+    // candidate's events are the run's last: the press is handled once the
+    // run is over, with Stop hidden again. It stops nothing, and the click
+    // on Compute that comes right after it is a click of its own.
+    WindowFixture f;
+    int finished = 0;
+    connect(&f.window, &FrmMain::runFinished, this, [&] { ++finished; });
+    bool pressed = false;
+    int handledWhileShown = 0, handledWhileHidden = 0;
+    // The queued press reaches Stop as a call of its own.
+    BeforeEvent handled(QEvent::MetaCall, [&] { ++(f.cmdStop->isHidden() ? handledWhileHidden : handledWhileShown); });
+    f.cmdStop->installEventFilter(&handled);
+    QTest::keyClicks(f.txtInput, "2");
+    duringFirstCandidate([&] {
+        QAccessible::queryAccessibleInterface(f.cmdStop)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        pressed = true;
+    });
+    QTest::keyClick(f.txtInput, Qt::Key_Return);
+    QVERIFY2(pressed, "the run processed no events");
+    QCOMPARE(finished, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(handledWhileShown, 0);
+    QCOMPARE(handledWhileHidden, 1);
+
+    QVERIFY(!f.window.stopRequested());
+    QCOMPARE(f.cmdStop->text(), "&Stop");
+    QCOMPARE(f.window.outputText(), "Factors of 2:\r\n1\r\n");
+    QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, f.cmdCompute->geometry().center());
+    QCOMPARE(finished, 2);
+    verifyIdle(f);
+}
+
+void TestFrmMain::onlyItsAccessKeyClicksAButton_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("clicks");
+
+    // Compute, with Ctrl+K grabbed on it as well as its access key.
+    QTest::newRow("its access key, Alt+F") << Qt::Key_F << Qt::KeyboardModifiers(Qt::AltModifier) << 1;
+    QTest::newRow("the other shortcut, Ctrl+K") << Qt::Key_K << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
+}
+
+void TestFrmMain::onlyItsAccessKeyClicksAButton()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, clicks);
+
+    WindowFixture f;
+    const int other = f.cmdCompute->grabShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_K));
+    QVERIFY(other != 0);
+    const QSignalSpy clicked(f.cmdCompute, &QPushButton::clicked);
+    QTest::keyClick(&f.window, key, modifiers);
+    QCOMPARE(clicked.count(), clicks);
+    f.cmdCompute->releaseShortcut(other);
 }
 
 WINDOW_TEST_MAIN(TestFrmMain)
