@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QStyleHints>
 #include <QTextCursor>
@@ -385,13 +384,12 @@ void FrmMain::pushOutput()
     if (output.starts_with(shownOutput)) {
         // Appending keeps the user's scroll position and selection; a view
         // at the end of the text stays there, following the list.
-        QScrollBar *scrollBar = txtOutput->verticalScrollBar();
-        const bool following = scrollBar->value() == scrollBar->maximum();
+        const bool following = txtOutput->showsEndOfText();
         QTextCursor end(txtOutput->document());
         end.movePosition(QTextCursor::End);
         end.insertText(forDisplay(std::string_view(output).substr(shownOutput.size())));
         if (following)
-            scrollBar->setValue(scrollBar->maximum());
+            txtOutput->showEndOfText();
     } else {
         txtOutput->setPlainText(forDisplay(output));
     }

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleHints>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <functional>
@@ -54,6 +55,48 @@ private:
     std::function<void()> paint;
 };
 
+// The first and the last line of a plain text box that it shows whole, by
+// their numbers; -1 for none.
+std::pair<int, int> linesShownWhole(const QPlainTextEdit *box)
+{
+    int first = -1, last = -1;
+    const int height = box->viewport()->height();
+    for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QRect line = box->cursorRect(QTextCursor(block));
+        if (line.top() >= 0 && line.bottom() < height) {
+            if (first < 0)
+                first = block.blockNumber();
+            last = block.blockNumber();
+        }
+    }
+    return {first, last};
+}
+
+// The number of the last line of a plain text box that holds text.
+int lastLineWithText(const QPlainTextEdit *box)
+{
+    QTextBlock block = box->document()->lastBlock();
+    while (block.isValid() && block.text().isEmpty())
+        block = block.previous();
+    return block.isValid() ? block.blockNumber() : -1;
+}
+
+// Gives a plain text box a font at which it shows `lines` lines whole, and
+// leaves it empty; false where no size of the font does.
+bool holdLines(QPlainTextEdit *box, int lines)
+{
+    box->setPlainText(QStringList(lines * 4, QStringLiteral("0")).join(u'\n'));
+    bool held = false;
+    for (int pixels = 6; pixels < 200 && !held; ++pixels) {
+        QFont font = box->font();
+        font.setPixelSize(pixels);
+        box->setFont(font);
+        held = linesShownWhole(box) == std::pair(0, lines - 1);
+    }
+    box->clear();
+    return held;
+}
+
 // Calls `act` before each event of the given type that the objects it
 // filters receive.
 class BeforeEvent : public QObject {
@@ -93,6 +136,8 @@ private slots:
     void displaysFollowTheRunAtFrameRate();
     void displaysRepaintAtFrameRate();
     void outputFollowsTheList();
+    void outputShowsTheEndOfTheList_data();
+    void outputShowsTheEndOfTheList();
     void firstFrameShowsTheNewRun_data();
     void firstFrameShowsTheNewRun();
     void doubleClickIsOneClick_data();
@@ -389,8 +434,13 @@ void TestFrmMain::outputFollowsTheList()
         const bool grew = f.txtOutput->blockCount() > lines;
         lines = f.txtOutput->blockCount();
         if (heldAt < 0) {
-            if (scrollBar->value() != scrollBar->maximum())
-                failure = QString("view at %1 of %2 while following").arg(scrollBar->value()).arg(scrollBar->maximum());
+            // The last line that holds text is the last shown whole.
+            const auto [first, last] = linesShownWhole(f.txtOutput);
+            if (last != lastLineWithText(f.txtOutput) && first != 0)
+                failure = QString("lines %1 to %2 of %3 shown while following")
+                              .arg(first)
+                              .arg(last)
+                              .arg(f.txtOutput->blockCount());
             framesFollowed += grew;
             // Then the user scrolls up, half way.
             if (framesFollowed > 3 && scrollBar->maximum() > 0) {
@@ -404,6 +454,9 @@ void TestFrmMain::outputFollowsTheList()
             if (framesHeld > 3)
                 QTimer::singleShot(0, f.cmdStop, &QPushButton::click);
         }
+        // Nothing else would end the run.
+        if (!failure.isEmpty())
+            QTimer::singleShot(0, f.cmdStop, &QPushButton::click);
     });
     f.txtOutput->viewport()->installEventFilter(&check);
 
@@ -416,6 +469,35 @@ void TestFrmMain::outputFollowsTheList()
              qPrintable(QString("%1 frames followed, %2 held").arg(framesFollowed).arg(framesHeld)));
     QVERIFY(f.window.outputText().endsWith("\r\nAborted!"));
     QCOMPARE(scrollBar->value(), heldAt);
+}
+
+void TestFrmMain::outputShowsTheEndOfTheList_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("boxLines");  // how many lines the box shows whole
+    QTest::addColumn<int>("firstShown");  // the first line shown whole
+
+    // A Factor run's list ends with a line end, so an empty line follows it.
+    QTest::newRow("12, a list of six lines in a box of six, from its heading") << "12" << 6 << 0;
+    QTest::newRow("12 in a box of five, one line too short") << "12" << 5 << 1;
+}
+
+void TestFrmMain::outputShowsTheEndOfTheList()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, boxLines);
+    QFETCH(int, firstShown);
+
+    WindowFixture f;
+    QVERIFY2(holdLines(f.txtOutput, boxLines), "no size of the font makes the box show that many lines");
+    QTest::keyClicks(f.txtInput, typed);
+    QTest::keyClick(f.txtInput, Qt::Key_Return);
+    const int lastText = lastLineWithText(f.txtOutput);
+    QCOMPARE(lastText + 2, f.txtOutput->blockCount());
+    // The box shows as much of the list as it can, down to its last line.
+    const auto [first, last] = linesShownWhole(f.txtOutput);
+    QCOMPARE(first, firstShown);
+    QVERIFY2(last >= lastText, qPrintable(QString("lines %1 to %2 shown of %3").arg(first).arg(last).arg(lastText)));
 }
 
 void TestFrmMain::firstFrameShowsTheNewRun_data()
