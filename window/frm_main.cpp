@@ -106,6 +106,9 @@ FrmMain::FrmMain(QWidget *parent)
     , ProgressBar1(new ProgressBar(this))
     , announcer(new Announcer(this))
     , frameTimer(new QTimer(this))
+    // A window that another program destroyed is gone as if closed, but
+    // with everything on it: the program ends at once, idle or mid-run.
+    , windowGoneWatch(*this, endProgramNow)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(factorTitle);
