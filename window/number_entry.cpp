@@ -6,6 +6,7 @@
 #include "accessibility/number_entry_accessible.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -44,6 +45,13 @@ NumberEntry::NumberEntry(QWidget *parent)
     // On-screen keyboards then offer digits, and nothing guesses words.
     setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
     connect(this, &QLineEdit::textChanged, this, &NumberEntry::emptyUnlessNumber);
+    // A composition kept while the window was left goes when the window is
+    // back with the focus on another of its controls, which Qt does not
+    // tell the box.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (isElsewhereInWindow(now))
+            dropComposition();
+    });
 }
 
 void NumberEntry::keyPressEvent(QKeyEvent *event)
@@ -73,8 +81,19 @@ void NumberEntry::focusOutEvent(QFocusEvent *event)
     // moves; one that is still shown now goes, as the focus is elsewhere and
     // a commit would go there. Left, it would be shown in the line edit as
     // if it were text, and the next click would put the cursor past the end.
-    dropComposition();
+    // A switch to another window or a popup (a menu) takes the focus out of
+    // the window for a while, and the user comes back to the box: there the
+    // composition stays, as in any line edit, unless the focus has gone to
+    // another control of the window all the same.
+    const bool away = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    if (!away || isElsewhereInWindow(QApplication::focusWidget()))
+        dropComposition();
     QLineEdit::focusOutEvent(event);
+}
+
+bool NumberEntry::isElsewhereInWindow(const QWidget *focus) const
+{
+    return focus && focus != this && focus->window() == window();
 }
 
 void NumberEntry::endComposition()
@@ -90,6 +109,9 @@ void NumberEntry::dropComposition()
     if (composing) {
         QInputMethodEvent end;
         inputMethodEvent(&end);
+        // The input method forgets it too, so that the two agree on what is
+        // being composed.
+        QGuiApplication::inputMethod()->reset();
     }
 }
 

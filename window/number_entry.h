@@ -34,6 +34,7 @@ private:
     void emptyUnlessNumber(const QString &text);
     void endComposition();
     void dropComposition();
+    bool isElsewhereInWindow(const QWidget *focus) const;
 
     // Whether the line edit was last given a composition to show.
     bool composing = false;
