@@ -48,10 +48,16 @@ NumberEntry::NumberEntry(QWidget *parent)
     // A composition kept while the window was left goes when the window is
     // back with the focus on another of its controls, which Qt does not
     // tell the box.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (isElsewhereInWindow(now))
             dropComposition();
     });
+}
+
+NumberEntry::~NumberEntry()
+{
+    // The widget's own teardown, which comes later, hands the focus on.
+    disconnect(focusWatch);
 }
 
 void NumberEntry::keyPressEvent(QKeyEvent *event)

@@ -24,6 +24,7 @@ public:
     static constexpr int maxDigits = 9;
 
     explicit NumberEntry(QWidget *parent = nullptr);
+    ~NumberEntry() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -38,4 +39,5 @@ private:
 
     // Whether the line edit was last given a composition to show.
     bool composing = false;
+    QMetaObject::Connection focusWatch;
 };

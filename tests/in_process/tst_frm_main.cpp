@@ -85,7 +85,7 @@ int lastLineWithText(const QPlainTextEdit *box)
 // leaves it empty; false where no size of the font does.
 bool holdLines(QPlainTextEdit *box, int lines)
 {
-    box->setPlainText(QStringList(lines * 4, QStringLiteral("0")).join(u'\n'));
+    box->setPlainText(QStringList(qsizetype(lines) * 4, QStringLiteral("0")).join(u'\n'));
     bool held = false;
     for (int pixels = 6; pixels < 200 && !held; ++pixels) {
         QFont font = box->font();
