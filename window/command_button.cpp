@@ -12,11 +12,15 @@ CommandButton::CommandButton(const QString &text, QWidget *parent)
 
 bool CommandButton::event(QEvent *event)
 {
-    // The only shortcut a push button takes is its access key. One that
-    // another control shares only moves the focus, as Qt's button does.
-    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
-        click();
-        return true;
+    // The only shortcut a push button takes is its access key: another one
+    // grabbed on the button is not for it, and one that another control
+    // shares only moves the focus, as Qt's button does.
+    if (event->type() == QEvent::Shortcut) {
+        const auto *shortcutEvent = static_cast<QShortcutEvent *>(event);
+        if (shortcutEvent->key() == shortcut() && !shortcutEvent->isAmbiguous()) {
+            click();
+            return true;
+        }
     }
     return QPushButton::event(event);
 }

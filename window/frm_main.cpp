@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QStyleHints>
 #include <QTextCursor>
@@ -94,6 +93,9 @@ FrmMain::FrmMain(QWidget *parent)
     , ProgressBar1(new ProgressBar(this))
     , announcer(new Announcer(this))
     , frameTimer(new QTimer(this))
+    // A window that another program destroyed is gone as if closed, but
+    // with everything on it: the program ends at once, idle or mid-run.
+    , windowGoneWatch(*this, endProgramNow)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(factorTitle);
@@ -373,13 +375,12 @@ void FrmMain::pushOutput()
     if (output.starts_with(shownOutput)) {
         // Appending keeps the user's scroll position and selection; a view
         // at the end of the text stays there, following the list.
-        QScrollBar *scrollBar = txtOutput->verticalScrollBar();
-        const bool following = scrollBar->value() == scrollBar->maximum();
+        const bool following = txtOutput->showsEndOfText();
         QTextCursor end(txtOutput->document());
         end.movePosition(QTextCursor::End);
         end.insertText(forDisplay(std::string_view(output).substr(shownOutput.size())));
         if (following)
-            scrollBar->setValue(scrollBar->maximum());
+            txtOutput->showEndOfText();
     } else {
         txtOutput->setPlainText(forDisplay(output));
     }

@@ -5,6 +5,7 @@
 
 #include "divisor_search.h"
 #include "event_gate.h"
+#include "window_gone_watch.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -101,4 +102,6 @@ private:
     std::string output;  // txtOutput's text as the run wrote it
     std::string shownOutput;  // the part of it the widget shows
     bool runHasWritten = false;  // whether the run has written the output yet
+
+    WindowGoneWatch windowGoneWatch;
 };

@@ -3,6 +3,7 @@
 
 #include "number_entry.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -40,6 +41,19 @@ NumberEntry::NumberEntry(QWidget *parent)
     // On-screen keyboards then offer digits, and nothing guesses words.
     setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
     connect(this, &QLineEdit::textChanged, this, &NumberEntry::emptyUnlessNumber);
+    // A composition kept while the window was left goes when the window is
+    // back with the focus on another of its controls, which Qt does not
+    // tell the box.
+    focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (isElsewhereInWindow(now))
+            dropComposition();
+    });
+}
+
+NumberEntry::~NumberEntry()
+{
+    // The widget's own teardown, which comes later, hands the focus on.
+    disconnect(focusWatch);
 }
 
 void NumberEntry::keyPressEvent(QKeyEvent *event)
@@ -69,8 +83,19 @@ void NumberEntry::focusOutEvent(QFocusEvent *event)
     // moves; one that is still shown now goes, as the focus is elsewhere and
     // a commit would go there. Left, it would be shown in the line edit as
     // if it were text, and the next click would put the cursor past the end.
-    dropComposition();
+    // A switch to another window or a popup (a menu) takes the focus out of
+    // the window for a while, and the user comes back to the box: there the
+    // composition stays, as in any line edit, unless the focus has gone to
+    // another control of the window all the same.
+    const bool away = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    if (!away || isElsewhereInWindow(QApplication::focusWidget()))
+        dropComposition();
     QLineEdit::focusOutEvent(event);
+}
+
+bool NumberEntry::isElsewhereInWindow(const QWidget *focus) const
+{
+    return focus && focus != this && focus->window() == window();
 }
 
 void NumberEntry::endComposition()
@@ -86,6 +111,9 @@ void NumberEntry::dropComposition()
     if (composing) {
         QInputMethodEvent end;
         inputMethodEvent(&end);
+        // The input method forgets it too, so that the two agree on what is
+        // being composed.
+        QGuiApplication::inputMethod()->reset();
     }
 }
 

@@ -24,6 +24,7 @@ public:
     static constexpr int maxDigits = 9;
 
     explicit NumberEntry(QWidget *parent = nullptr);
+    ~NumberEntry() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -34,7 +35,9 @@ private:
     void emptyUnlessNumber(const QString &text);
     void endComposition();
     void dropComposition();
+    bool isElsewhereInWindow(const QWidget *focus) const;
 
     // Whether the line edit was last given a composition to show.
     bool composing = false;
+    QMetaObject::Connection focusWatch;
 };

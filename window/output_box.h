@@ -13,4 +13,12 @@ class OutputBox : public QPlainTextEdit {
 
 public:
     explicit OutputBox(QWidget *parent = nullptr);
+
+    // Whether the view is at the end of the text: its last line that holds
+    // text shown at the bottom, or all of it from the first line when it fits.
+    bool showsEndOfText() const;
+    void showEndOfText();
+
+private:
+    int endOfTextScroll() const;
 };

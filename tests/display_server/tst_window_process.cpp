@@ -79,6 +79,8 @@ class TestWindowProcess : public QObject {
 
 private slots:
     void closingMidRunEndsAtOnce();
+    void destroyedWindowEndsTheProgram_data();
+    void destroyedWindowEndsTheProgram();
     void keysAndMouse();
     void deadKeys();
     void doubleClickOnStopIsOneClick();
@@ -102,6 +104,35 @@ void TestWindowProcess::closingMidRunEndsAtOnce()
     QCOMPARE(told.size(), 2);
     QVERIFY2(told[0].startsWith("closed-mid-run "), told[0]);
     QCOMPARE(told[1], QByteArray());
+    QCOMPARE(probe.process.readAllStandardError(), QByteArray());
+}
+
+void TestWindowProcess::destroyedWindowEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("midRun");
+    QTest::newRow("idle") << false;
+    QTest::newRow("mid-run") << true;
+}
+
+void TestWindowProcess::destroyedWindowEndsTheProgram()
+{
+    QFETCH(bool, midRun);
+
+    Probe probe;
+    QVERIFY(probe.ready());
+    if (midRun) {
+        QVERIFY(xdotool({"type", "--delay", "20", "999999937"}));
+        QVERIFY(xdotool({"key", "Return"}));
+        QCOMPARE(probe.waitForLine("running"), "running");
+    }
+    // Another client destroys the window, with no request to close it first.
+    QVERIFY(xdotool({"windowclose", probe.window}));
+    QVERIFY2(probe.process.waitForFinished(30000), "the program outlived its window by 30 s");
+    QCOMPARE(probe.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.process.exitCode(), 0);
+    // At once, as a close ends a run: nothing was restored or written.
+    const QByteArray told = probe.process.readAllStandardOutput();
+    QVERIFY2(!told.contains("finished"), told.constData());
     QCOMPARE(probe.process.readAllStandardError(), QByteArray());
 }
 

@@ -5,8 +5,8 @@
 // short sequence of operations on one NumberEntry in a shown window on the
 // offscreen platform: keys, input method events, selections, pastes from
 // the clipboard and the X selection, drops, the context menu's actions,
-// assistive technology's editable-text calls, focus changes and the
-// disabling around a run. After every step the box must keep the typing
+// assistive technology's editable-text calls, focus changes, switches to
+// another window and back, and the disabling around a run. After every step the box must keep the typing
 // rule; a step that breaks it prints what was done and aborts, so that
 // libFuzzer keeps the input and the replay test fails on it.
 //
@@ -22,6 +22,7 @@
 //   empties when the result is not a number;
 // - undo and redo give back only texts the box has held;
 // - a composition that is shown counts as nothing until it ends;
+// - a switch to another window and back leaves the box as it was;
 // - the cursor and the selection lie within the text;
 // - a disabled box, as during a run, does not change at all.
 
@@ -241,6 +242,7 @@ struct Stage {
     QPushButton *other = new QPushButton(QStringLiteral("Other"), &window);
     QHBoxLayout *layout = new QHBoxLayout(&window);
     QString xSelection;  // what a middle click pastes
+    QWidget elsewhere;  // another program's window, which the user switches to
 };
 
 Stage *stage = nullptr;
@@ -969,7 +971,9 @@ private:
                                                   Qt::ActiveWindowFocusReason, Qt::ShortcutFocusReason};
         const bool into = in.byte() & 1;
         const Qt::FocusReason reason = reasons[in.choice(int(std::size(reasons)))];
-        if (into) {
+        if (into && reason == Qt::ActiveWindowFocusReason) {
+            windowSwitch();
+        } else if (into) {
             const auto focusIn = [&] { entry->setFocus(reason); };
             step(QStringLiteral("focus in, reason %1").arg(int(reason)), focusIn, same);
         } else {
@@ -982,6 +986,31 @@ private:
                 },
                 same);
         }
+    }
+
+    // The user switches to another window and back. The focus comes back
+    // where it was, and the box shows what it showed: the cursor and the
+    // selection where they were, and a composition still in progress.
+    void windowSwitch()
+    {
+        const auto activate = [](QWidget &window) {
+            window.activateWindow();
+            QWindowSystemInterface::flushWindowSystemEvents();
+        };
+        const QWidget *focus = focused();
+        const QVariant cursorRectangle = entry->inputMethodQuery(Qt::ImCursorRectangle);
+        const QString selected = entry->selectedText();
+        const int cursor = entry->cursorPosition();
+        const auto away = [&] { activate(stage->elsewhere); };
+        step(QStringLiteral("another window activated"), away, same);
+        const auto back = [&] { activate(stage->window); };
+        step(QStringLiteral("the window activated again"), back, same);
+        if (focused() != focus)
+            fail(QStringLiteral("the focus did not come back to where it was"));
+        if (entry->cursorPosition() != cursor || entry->selectedText() != selected)
+            fail(QStringLiteral("the cursor or the selection moved"));
+        if (entry->inputMethodQuery(Qt::ImCursorRectangle) != cursorRectangle)
+            fail(QStringLiteral("the box does not show what it showed (a composition went)"));
     }
 
     // A run disables the box, which hands the focus on, and enables it
@@ -1032,6 +1061,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)  // NOLINT(readabil
     new QApplication(*argc, *argv);
     stage = new Stage;
     stage->window.resize(300, 60);
+    stage->elsewhere.show();
     stage->window.show();
     stage->window.activateWindow();
     if (!QTest::qWaitForWindowActive(&stage->window)) {

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleHints>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <functional>
@@ -54,6 +55,69 @@ private:
     std::function<void()> paint;
 };
 
+// The first and the last line of a plain text box that it shows whole, by
+// their numbers; -1 for none.
+std::pair<int, int> linesShownWhole(const QPlainTextEdit *box)
+{
+    int first = -1, last = -1;
+    const int height = box->viewport()->height();
+    for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QRect line = box->cursorRect(QTextCursor(block));
+        if (line.top() >= 0 && line.bottom() < height) {
+            if (first < 0)
+                first = block.blockNumber();
+            last = block.blockNumber();
+        }
+    }
+    return {first, last};
+}
+
+// The number of the last line of a plain text box that holds text.
+int lastLineWithText(const QPlainTextEdit *box)
+{
+    QTextBlock block = box->document()->lastBlock();
+    while (block.isValid() && block.text().isEmpty())
+        block = block.previous();
+    return block.isValid() ? block.blockNumber() : -1;
+}
+
+// Gives a plain text box a font at which it shows `lines` lines whole, and
+// leaves it empty; false where no size of the font does.
+bool holdLines(QPlainTextEdit *box, int lines)
+{
+    box->setPlainText(QStringList(qsizetype(lines) * 4, QStringLiteral("0")).join(u'\n'));
+    bool held = false;
+    for (int pixels = 6; pixels < 200 && !held; ++pixels) {
+        QFont font = box->font();
+        font.setPixelSize(pixels);
+        box->setFont(font);
+        held = linesShownWhole(box) == std::pair(0, lines - 1);
+    }
+    box->clear();
+    return held;
+}
+
+// Calls `act` before each event of the given type that the objects it
+// filters receive.
+class BeforeEvent : public QObject {
+public:
+    BeforeEvent(QEvent::Type type, std::function<void()> act)
+        : type(type)
+        , act(std::move(act))
+    {
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type)
+            act();
+        return false;
+    }
+
+private:
+    QEvent::Type type;
+    std::function<void()> act;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Start)
@@ -72,12 +136,17 @@ private slots:
     void displaysFollowTheRunAtFrameRate();
     void displaysRepaintAtFrameRate();
     void outputFollowsTheList();
+    void outputShowsTheEndOfTheList_data();
+    void outputShowsTheEndOfTheList();
     void firstFrameShowsTheNewRun_data();
     void firstFrameShowsTheNewRun();
     void doubleClickIsOneClick_data();
     void doubleClickIsOneClick();
     void idleKeysChangeNothing();
     void noRunInsideARun();
+    void latePressOfStopDoesNothing();
+    void onlyItsAccessKeyClicksAButton_data();
+    void onlyItsAccessKeyClicksAButton();
     void outputCanBeCopiedFromTheKeyboard();
 
 private:
@@ -365,8 +434,13 @@ void TestFrmMain::outputFollowsTheList()
         const bool grew = f.txtOutput->blockCount() > lines;
         lines = f.txtOutput->blockCount();
         if (heldAt < 0) {
-            if (scrollBar->value() != scrollBar->maximum())
-                failure = QString("view at %1 of %2 while following").arg(scrollBar->value()).arg(scrollBar->maximum());
+            // The last line that holds text is the last shown whole.
+            const auto [first, last] = linesShownWhole(f.txtOutput);
+            if (last != lastLineWithText(f.txtOutput) && first != 0)
+                failure = QString("lines %1 to %2 of %3 shown while following")
+                              .arg(first)
+                              .arg(last)
+                              .arg(f.txtOutput->blockCount());
             framesFollowed += grew;
             // Then the user scrolls up, half way.
             if (framesFollowed > 3 && scrollBar->maximum() > 0) {
@@ -380,6 +454,9 @@ void TestFrmMain::outputFollowsTheList()
             if (framesHeld > 3)
                 QTimer::singleShot(0, f.cmdStop, &QPushButton::click);
         }
+        // Nothing else would end the run.
+        if (!failure.isEmpty())
+            QTimer::singleShot(0, f.cmdStop, &QPushButton::click);
     });
     f.txtOutput->viewport()->installEventFilter(&check);
 
@@ -392,6 +469,35 @@ void TestFrmMain::outputFollowsTheList()
              qPrintable(QString("%1 frames followed, %2 held").arg(framesFollowed).arg(framesHeld)));
     QVERIFY(f.window.outputText().endsWith("\r\nAborted!"));
     QCOMPARE(scrollBar->value(), heldAt);
+}
+
+void TestFrmMain::outputShowsTheEndOfTheList_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("boxLines");  // how many lines the box shows whole
+    QTest::addColumn<int>("firstShown");  // the first line shown whole
+
+    // A Factor run's list ends with a line end, so an empty line follows it.
+    QTest::newRow("12, a list of six lines in a box of six, from its heading") << "12" << 6 << 0;
+    QTest::newRow("12 in a box of five, one line too short") << "12" << 5 << 1;
+}
+
+void TestFrmMain::outputShowsTheEndOfTheList()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, boxLines);
+    QFETCH(int, firstShown);
+
+    WindowFixture f;
+    QVERIFY2(holdLines(f.txtOutput, boxLines), "no size of the font makes the box show that many lines");
+    QTest::keyClicks(f.txtInput, typed);
+    QTest::keyClick(f.txtInput, Qt::Key_Return);
+    const int lastText = lastLineWithText(f.txtOutput);
+    QCOMPARE(lastText + 2, f.txtOutput->blockCount());
+    // The box shows as much of the list as it can, down to its last line.
+    const auto [first, last] = linesShownWhole(f.txtOutput);
+    QCOMPARE(first, firstShown);
+    QVERIFY2(last >= lastText, qPrintable(QString("lines %1 to %2 shown of %3").arg(first).arg(last).arg(lastText)));
 }
 
 void TestFrmMain::firstFrameShowsTheNewRun_data()
@@ -544,17 +650,77 @@ void TestFrmMain::noRunInsideARun()
     QTest::mouseClick(f.primeOption, Qt::LeftButton);
     duringFirstCandidate([&] {
         f.cmdCompute->click();
-        // The action's click comes at a later candidate; then Stop.
-        connect(f.cmdCompute, &QPushButton::released, this,
-                [&] { QTimer::singleShot(0, f.cmdStop, &QPushButton::click); });
         QAccessibleInterface *compute = QAccessible::queryAccessibleInterface(f.cmdCompute);
         compute->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // Queued after the action's click, so handled after it; then the run stops.
+        QMetaObject::invokeMethod(f.cmdStop, &QPushButton::click, Qt::QueuedConnection);
     });
     QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
 
     QCOMPARE(finished, 1);
     QCOMPARE(f.window.outputText(), "Aborted!");
     verifyIdle(f);
+}
+
+void TestFrmMain::latePressOfStopDoesNothing()
+{
+    // A screen reader presses Stop during a Factor run on 2, whose one
+    // candidate's events are the run's last: the press is handled once the
+    // run is over, with Stop hidden again. It stops nothing, and the click
+    // on Compute that comes right after it is a click of its own.
+    WindowFixture f;
+    int finished = 0;
+    connect(&f.window, &FrmMain::runFinished, this, [&] { ++finished; });
+    bool pressed = false;
+    int handledWhileShown = 0, handledWhileHidden = 0;
+    // The queued press reaches Stop as a call of its own.
+    BeforeEvent handled(QEvent::MetaCall, [&] { ++(f.cmdStop->isHidden() ? handledWhileHidden : handledWhileShown); });
+    f.cmdStop->installEventFilter(&handled);
+    QTest::keyClicks(f.txtInput, "2");
+    duringFirstCandidate([&] {
+        QAccessible::queryAccessibleInterface(f.cmdStop)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        pressed = true;
+    });
+    QTest::keyClick(f.txtInput, Qt::Key_Return);
+    QVERIFY2(pressed, "the run processed no events");
+    QCOMPARE(finished, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(handledWhileShown, 0);
+    QCOMPARE(handledWhileHidden, 1);
+
+    QVERIFY(!f.window.stopRequested());
+    QCOMPARE(f.cmdStop->text(), "&Stop");
+    QCOMPARE(f.window.outputText(), "Factors of 2:\r\n1\r\n");
+    QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, f.cmdCompute->geometry().center());
+    QCOMPARE(finished, 2);
+    verifyIdle(f);
+}
+
+void TestFrmMain::onlyItsAccessKeyClicksAButton_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("clicks");
+
+    // Compute, with Ctrl+K grabbed on it as well as its access key.
+    QTest::newRow("its access key, Alt+F") << Qt::Key_F << Qt::KeyboardModifiers(Qt::AltModifier) << 1;
+    QTest::newRow("the other shortcut, Ctrl+K") << Qt::Key_K << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
+}
+
+void TestFrmMain::onlyItsAccessKeyClicksAButton()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, clicks);
+
+    WindowFixture f;
+    const int other = f.cmdCompute->grabShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_K));
+    QVERIFY(other != 0);
+    const QSignalSpy clicked(f.cmdCompute, &QPushButton::clicked);
+    QTest::keyClick(&f.window, key, modifiers);
+    QCOMPARE(clicked.count(), clicks);
+    f.cmdCompute->releaseShortcut(other);
 }
 
 WINDOW_TEST_MAIN(TestFrmMain)

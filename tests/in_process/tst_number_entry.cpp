@@ -10,6 +10,9 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyleHints>
 #include <QTextCharFormat>
 
 #include <climits>
@@ -34,6 +37,8 @@ private slots:
     void keyThroughComposition_data();
     void keyThroughComposition();
     void compositionGoesWithTheFocus();
+    void compositionWhenTheFocusLeaves_data();
+    void compositionWhenTheFocusLeaves();
     void compositionFormats_data();
     void compositionFormats();
     void compositionEndsOverASelection_data();
@@ -270,6 +275,128 @@ void TestNumberEntry::compositionGoesWithTheFocus()
     QCOMPARE(f.txtInput->cursorPosition(), 2);
     QTest::keyClicks(f.txtInput, "2");
     QCOMPARE(f.txtInput->text(), "012");
+}
+
+namespace {
+
+enum class Leave { OtherWindow, Popup, Tab, OtherWindowThenOtherControl };
+
+// A line edit in a window of its own, beside a button, and what it shows
+// once the focus has left it and come back, in the middle of a composition.
+struct LeftAndBack : QObject {
+    QWidget window;
+    QLineEdit *edit;
+    QPushButton *other = new QPushButton(QStringLiteral("Other"), &window);
+
+    LeftAndBack(QLineEdit *edit, Leave leave, bool composing)
+        : edit(edit)
+    {
+        edit->setParent(&window);
+        edit->setGeometry(0, 0, 120, 30);
+        other->setGeometry(0, 40, 120, 30);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        edit->installEventFilter(this);
+        QTest::keyClicks(edit, "12");
+        if (composing) {
+            QInputMethodEvent composition(QStringLiteral("^"), {});
+            QApplication::sendEvent(edit, &composition);
+        }
+        QWidget elsewhere;
+        const auto activate = [](QWidget &w) {
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+        };
+        switch (leave) {
+        case Leave::OtherWindow:
+            activate(elsewhere);
+            QCOMPARE(leftFor, Qt::ActiveWindowFocusReason);
+            break;
+        case Leave::Popup: {
+            // The line edit opens no menu of its own during a composition.
+            QMenu menu(&window);
+            menu.addAction(QStringLiteral("Item"));
+            menu.popup(edit->mapToGlobal(QPoint(2, 2)));
+            QVERIFY(menu.isVisible());
+            QCOMPARE(leftFor, Qt::PopupFocusReason);
+            menu.close();
+            break;
+        }
+        case Leave::Tab:
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QCOMPARE(leftFor, Qt::TabFocusReason);
+            break;
+        case Leave::OtherWindowThenOtherControl:
+            activate(elsewhere);
+            QCOMPARE(leftFor, Qt::ActiveWindowFocusReason);
+            other->setFocus();  // as the program may move it meanwhile
+            break;
+        }
+        // Back in the window; then, wherever the focus is, a click back in
+        // the box (Shift+Tab would select its text).
+        activate(window);
+        if (!edit->hasFocus())
+            edit->setFocus(Qt::MouseFocusReason);
+        QVERIFY(edit->hasFocus());
+        // While its window is the active one, whose colours it shows.
+        cursorRectangle = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        shown = edit->grab().toImage();
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            leftFor = static_cast<QFocusEvent *>(event)->reason();
+        return false;
+    }
+
+    Qt::FocusReason leftFor = Qt::NoFocusReason;  // the last time the focus left the box
+    QRect cursorRectangle;
+    QImage shown;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Leave)
+
+void TestNumberEntry::compositionWhenTheFocusLeaves_data()
+{
+    QTest::addColumn<Leave>("leave");
+    QTest::addColumn<bool>("kept");
+
+    // A switch to another window or a popup keeps a composition, as a plain
+    // line edit keeps it; a focus that has gone to another control of the
+    // window takes it away.
+    QTest::newRow("another window") << Leave::OtherWindow << true;
+    QTest::newRow("a popup") << Leave::Popup << true;
+    QTest::newRow("Tab") << Leave::Tab << false;
+    QTest::newRow("another window, and meanwhile another control") << Leave::OtherWindowThenOtherControl << false;
+}
+
+void TestNumberEntry::compositionWhenTheFocusLeaves()
+{
+    QFETCH(Leave, leave);
+    QFETCH(bool, kept);
+
+    // The cursor, steady, is part of the picture.
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    const LeftAndBack entry(new NumberEntry, leave, true);
+    // A plain line edit through the same; one that had no composition where
+    // the entry box is to have lost it.
+    const LeftAndBack plain(new QLineEdit, leave, kept);
+    QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(entry.edit->text(), "12");
+    QCOMPARE(entry.edit->text(), plain.edit->text());
+    QCOMPARE(entry.edit->cursorPosition(), plain.edit->cursorPosition());
+    QCOMPARE(entry.cursorRectangle, plain.cursorRectangle);
+    QCOMPARE(entry.shown, plain.shown);
 }
 
 void TestNumberEntry::compositionFormats_data()

@@ -61,13 +61,23 @@ public:
 
     // The click is queued rather than made here: the screen reader waits
     // for this call's answer, and Compute's click is a whole run. A queued
-    // call wakes the window at once, idle or in the middle of a run.
+    // call wakes the window at once, idle or in the middle of a run. By the
+    // time it comes the button may be gone from the screen (Stop, once the
+    // run is over): then the press is for nothing, and it does nothing.
     void doAction(const QString &actionName) override
     {
-        if (actionName == pressAction())  // a click does nothing while the button is disabled
-            QMetaObject::invokeMethod(button(), &QAbstractButton::click, Qt::QueuedConnection);
-        else
+        if (actionName == pressAction()) {
+            CommandButton *pressed = button();
+            QMetaObject::invokeMethod(
+                pressed,
+                [pressed] {
+                    if (pressed->isVisible())
+                        pressed->click();  // which does nothing while the button is disabled
+                },
+                Qt::QueuedConnection);
+        } else {
             QAccessibleWidget::doAction(actionName);
+        }
     }
 
     QStringList keyBindingsForAction(const QString &actionName) const override
