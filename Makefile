@@ -71,10 +71,12 @@ bench-figures:
 
 # The plot in docs/performance.md, from a saved output of make bench:
 # docs/bench-output.txt holds the one it shows, and
-# make bench-plot PLOT_FROM=build/bench-output.txt plots the last make bench.
+# make bench-plot PLOT_FROM=build/bench-output.txt PLOT_TO=build/bench.svg
+# plots the last make bench beside it, leaving the committed plot alone.
 PLOT_FROM := docs/bench-output.txt
+PLOT_TO := docs/bench-ns-per-candidate.svg
 bench-plot: install-deps-plot
-	tools/plot-bench docs/bench-ns-per-candidate.svg $(PLOT_FROM)
+	tools/plot-bench $(PLOT_TO) $(PLOT_FROM)
 
 # The diagram of a run's flow in docs/design.md, rendered from its source.
 docs: install-deps-docs

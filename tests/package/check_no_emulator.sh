@@ -43,13 +43,16 @@ pid=$!
 exec 3>"$scratch/in" 4<"$scratch/out"
 ran=
 read -r -n 1 ran <&4 || true
+# The kernel gives the program's path resolved, so it is compared with the
+# program's resolved path: TMPDIR or /tmp may lie behind a symbolic link.
 runs_as=
 [ "$ran" != r ] || runs_as=$(readlink "/proc/$pid/exe" || true)
+program=$(realpath "$scratch/waits")
 exec 3>&- 4<&-
 wait "$pid" || true
 if [ "$ran" != r ]; then
   echo "no emulator: this machine does not run $arch programs"
-elif [ "$runs_as" != "$scratch/waits" ]; then
+elif [ "$runs_as" != "$program" ]; then
   echo "FAIL: an emulator registered with the kernel runs $arch programs here ($runs_as), so a cross-build for $arch would not show a program built for $arch run at build time" >&2
   exit 1
 elif [ -z "$native_ok" ]; then
