@@ -434,9 +434,11 @@ void TestFrmMain::outputFollowsTheList()
         const bool grew = f.txtOutput->blockCount() > lines;
         lines = f.txtOutput->blockCount();
         if (heldAt < 0) {
-            // The last line that holds text is the last shown whole.
+            // The last line that holds text is shown whole, and it is the
+            // last shown whole unless the list shows from its first line.
             const auto [first, last] = linesShownWhole(f.txtOutput);
-            if (last != lastLineWithText(f.txtOutput) && first != 0)
+            const int lastText = lastLineWithText(f.txtOutput);
+            if (last < lastText || (last > lastText && first != 0))
                 failure = QString("lines %1 to %2 of %3 shown while following")
                               .arg(first)
                               .arg(last)
