@@ -10,6 +10,13 @@ CommandButton::CommandButton(const QString &text, QWidget *parent)
 {
 }
 
+void CommandButton::setVisible(bool visible)
+{
+    if (visible == isHidden())
+        ++visibilityChanges;
+    QPushButton::setVisible(visible);
+}
+
 bool CommandButton::event(QEvent *event)
 {
     // The only shortcut a push button takes is its access key: another one
