@@ -726,23 +726,29 @@ void TestFrmMain::latePressOfStopDoesNothing()
 
 void TestFrmMain::onlyItsAccessKeyClicksAButton_data()
 {
+    QTest::addColumn<QKeySequence>("grabbed");  // grabbed on Compute as well as its access key
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("clicks");
 
-    // Compute, with Ctrl+K grabbed on it as well as its access key.
-    QTest::newRow("its access key, Alt+F") << Qt::Key_F << Qt::KeyboardModifiers(Qt::AltModifier) << 1;
-    QTest::newRow("the other shortcut, Ctrl+K") << Qt::Key_K << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
+    const QKeySequence ctrlK(Qt::ControlModifier | Qt::Key_K);
+    QTest::newRow("its access key, Alt+F") << ctrlK << Qt::Key_F << Qt::KeyboardModifiers(Qt::AltModifier) << 1;
+    QTest::newRow("the other shortcut, Ctrl+K") << ctrlK << Qt::Key_K << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                                << 0;
+    // Two shortcuts on one key: Qt's button only takes the focus.
+    QTest::newRow("its access key grabbed twice, Alt+F")
+        << QKeySequence(Qt::AltModifier | Qt::Key_F) << Qt::Key_F << Qt::KeyboardModifiers(Qt::AltModifier) << 0;
 }
 
 void TestFrmMain::onlyItsAccessKeyClicksAButton()
 {
+    QFETCH(QKeySequence, grabbed);
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, clicks);
 
     WindowFixture f;
-    const int other = f.cmdCompute->grabShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_K));
+    const int other = f.cmdCompute->grabShortcut(grabbed);
     QVERIFY(other != 0);
     const QSignalSpy clicked(f.cmdCompute, &QPushButton::clicked);
     QTest::keyClick(&f.window, key, modifiers);
