@@ -730,14 +730,16 @@ void TestFrmMain::onlyItsAccessKeyClicksAButton_data()
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("focused");  // whether Compute took the focus
 
     const QKeySequence ctrlK(Qt::ControlModifier | Qt::Key_K);
-    QTest::newRow("its access key, Alt+F") << ctrlK << Qt::Key_F << Qt::KeyboardModifiers(Qt::AltModifier) << 1;
-    QTest::newRow("the other shortcut, Ctrl+K") << ctrlK << Qt::Key_K << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                                << 0;
+    QTest::newRow("its access key, Alt+F")
+        << ctrlK << Qt::Key_F << Qt::KeyboardModifiers(Qt::AltModifier) << 1 << false;
+    QTest::newRow("the other shortcut, Ctrl+K")
+        << ctrlK << Qt::Key_K << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << false;
     // Two shortcuts on one key: Qt's button only takes the focus.
-    QTest::newRow("its access key grabbed twice, Alt+F")
-        << QKeySequence(Qt::AltModifier | Qt::Key_F) << Qt::Key_F << Qt::KeyboardModifiers(Qt::AltModifier) << 0;
+    QTest::newRow("its access key grabbed twice, Alt+F") << QKeySequence(Qt::AltModifier | Qt::Key_F) << Qt::Key_F
+                                                         << Qt::KeyboardModifiers(Qt::AltModifier) << 0 << true;
 }
 
 void TestFrmMain::onlyItsAccessKeyClicksAButton()
@@ -746,6 +748,7 @@ void TestFrmMain::onlyItsAccessKeyClicksAButton()
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, clicks);
+    QFETCH(bool, focused);
 
     WindowFixture f;
     const int other = f.cmdCompute->grabShortcut(grabbed);
@@ -753,6 +756,7 @@ void TestFrmMain::onlyItsAccessKeyClicksAButton()
     const QSignalSpy clicked(f.cmdCompute, &QPushButton::clicked);
     QTest::keyClick(&f.window, key, modifiers);
     QCOMPARE(clicked.count(), clicks);
+    QCOMPARE(f.cmdCompute->hasFocus(), focused);
     f.cmdCompute->releaseShortcut(other);
 }
 
