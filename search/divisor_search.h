@@ -17,6 +17,10 @@ namespace trelvane {
 
 enum class Mode { Factor, Prime };
 
+// What a stopped run writes: after the list in Factor mode, as the whole
+// output in Prime mode. The window recognises it to say it at the run's end.
+inline constexpr std::string_view abortedText = "Aborted!";
+
 // What a run shows at its current candidate: the percentage, the progress
 // and the position. The window reads them when it looks, while the run has
 // it process its events; they belong to the run and are valid for as long as
@@ -122,9 +126,9 @@ Ending examineCandidates(Window &window, std::int32_t n, Mode mode, std::uint32_
             stopMayBeSet = false;
             if (window.stopRequested()) {
                 if (mode == Mode::Factor)
-                    appendOutput(window, "Aborted!");
+                    appendOutput(window, abortedText);
                 else
-                    window.writeOutput("Aborted!");
+                    window.writeOutput(abortedText);
                 return Ending::Stopped;
             }
         }

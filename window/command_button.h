@@ -20,6 +20,16 @@ class CommandButton : public QPushButton {
 public:
     explicit CommandButton(const QString &text, QWidget *parent = nullptr);
 
+    // Which showing of the button this is, or which time hidden: it changes
+    // each time the button is shown or hidden, so that a press can tell the
+    // button it was made on from the same button shown again since.
+    int showing() const { return visibilityChanges; }
+
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent *event) override;
+
+private:
+    int visibilityChanges = 0;
 };

@@ -55,9 +55,8 @@ QString forDisplay(std::string_view text)
 // it, but with a Factor run's list counted rather than read.
 QString resultAnnouncement(trelvane::Mode mode, std::string_view output)
 {
-    constexpr std::string_view aborted = "Aborted!";
-    if (output.ends_with(aborted))
-        return fromRunText(aborted);
+    if (output.ends_with(trelvane::abortedText))
+        return fromRunText(trelvane::abortedText);
     if (mode == trelvane::Mode::Prime)
         return fromRunText(output);
     // The heading, then a divisor a line; every line ends with CR LF.

@@ -1003,8 +1003,13 @@ private:
         const int cursor = entry->cursorPosition();
         const auto away = [&] { activate(stage->elsewhere); };
         step(QStringLiteral("another window activated"), away, same);
+        // Without a switch, every check below would hold for nothing.
+        if (QApplication::activeWindow() != &stage->elsewhere)
+            fail(QStringLiteral("the other window did not become active"));
         const auto back = [&] { activate(stage->window); };
         step(QStringLiteral("the window activated again"), back, same);
+        if (QApplication::activeWindow() != &stage->window)
+            fail(QStringLiteral("the window did not become active again"));
         if (focused() != focus)
             fail(QStringLiteral("the focus did not come back to where it was"));
         if (entry->cursorPosition() != cursor || entry->selectedText() != selected)

@@ -144,6 +144,7 @@ private slots:
     void doubleClickIsOneClick();
     void idleKeysChangeNothing();
     void noRunInsideARun();
+    void latePressOfStopDoesNothing_data();
     void latePressOfStopDoesNothing();
     void onlyItsAccessKeyClicksAButton_data();
     void onlyItsAccessKeyClicksAButton();
@@ -434,9 +435,11 @@ void TestFrmMain::outputFollowsTheList()
         const bool grew = f.txtOutput->blockCount() > lines;
         lines = f.txtOutput->blockCount();
         if (heldAt < 0) {
-            // The last line that holds text is the last shown whole.
+            // The last line that holds text is shown whole, and it is the
+            // last shown whole unless the list shows from its first line.
             const auto [first, last] = linesShownWhole(f.txtOutput);
-            if (last != lastLineWithText(f.txtOutput) && first != 0)
+            const int lastText = lastLineWithText(f.txtOutput);
+            if (last < lastText || (last > lastText && first != 0))
                 failure = QString("lines %1 to %2 of %3 shown while following")
                               .arg(first)
                               .arg(last)
@@ -639,13 +642,17 @@ void TestFrmMain::outputCanBeCopiedFromTheKeyboard()
 
 void TestFrmMain::noRunInsideARun()
 {
-    // Compute is hidden during a run, not disabled: a click from code and
-    // its accessible press action (a click queued for the next pass of
-    // events) still reach it. A Prime run on the largest nine-digit prime,
-    // stopped once both came.
+    // Compute is hidden during a run, not disabled: a click from code still
+    // reaches it, and the run goes on alone. Its accessible press action (a
+    // click queued for the next pass of events) is dropped before it
+    // clicks, Compute being hidden when it was pressed. A Prime run on the
+    // largest nine-digit prime, stopped once both came.
     WindowFixture f;
-    int finished = 0;
+    int finished = 0, clickedInRun = 0;
     connect(&f.window, &FrmMain::runFinished, this, [&] { ++finished; });
+    // Connected after the window's own handler, so the click that starts
+    // the run is counted after the run.
+    connect(f.cmdCompute, &QPushButton::clicked, this, [&] { clickedInRun += !f.cmdStop->isHidden(); });
     QTest::keyClicks(f.txtInput, "999999937");
     QTest::mouseClick(f.primeOption, Qt::LeftButton);
     duringFirstCandidate([&] {
@@ -658,19 +665,38 @@ void TestFrmMain::noRunInsideARun()
     QTest::mouseClick(f.cmdCompute, Qt::LeftButton);
 
     QCOMPARE(finished, 1);
+    QCOMPARE(clickedInRun, 1);
     QCOMPARE(f.window.outputText(), "Aborted!");
     verifyIdle(f);
+}
+
+void TestFrmMain::latePressOfStopDoesNothing_data()
+{
+    QTest::addColumn<bool>("nextRunAtOnce");  // started as the run ends, before the press is handled
+    QTest::addColumn<QString>("nextOutput");
+
+    QTest::newRow("handled once the run is over") << false << "Factors of 2:\r\n1\r\n";
+    QTest::newRow("handled in the next run's first pass") << true << "Factors of 12:\r\n1\r\n2\r\n3\r\n4\r\n6\r\n";
 }
 
 void TestFrmMain::latePressOfStopDoesNothing()
 {
     // A screen reader presses Stop during a Factor run on 2, whose one
     // candidate's events are the run's last: the press is handled once the
-    // run is over, with Stop hidden again. It stops nothing, and the click
-    // on Compute that comes right after it is a click of its own.
+    // run is over, with Stop hidden again, or, when a run on 12 starts as
+    // that one ends, with the new run's Stop shown. It stops nothing, and
+    // the click on Compute that comes right after it is a click of its own.
+    QFETCH(bool, nextRunAtOnce);
+    QFETCH(QString, nextOutput);
+
     WindowFixture f;
     int finished = 0;
-    connect(&f.window, &FrmMain::runFinished, this, [&] { ++finished; });
+    connect(&f.window, &FrmMain::runFinished, this, [&] {
+        if (++finished == 1 && nextRunAtOnce) {
+            f.txtInput->setText(QStringLiteral("12"));
+            f.cmdCompute->click();
+        }
+    });
     bool pressed = false;
     int handledWhileShown = 0, handledWhileHidden = 0;
     // The queued press reaches Stop as a call of its own.
@@ -684,42 +710,53 @@ void TestFrmMain::latePressOfStopDoesNothing()
     });
     QTest::keyClick(f.txtInput, Qt::Key_Return);
     QVERIFY2(pressed, "the run processed no events");
-    QCOMPARE(finished, 1);
+    const int runs = nextRunAtOnce ? 2 : 1;
+    QCOMPARE(finished, runs);
     QCoreApplication::processEvents();
-    QCOMPARE(handledWhileShown, 0);
-    QCOMPARE(handledWhileHidden, 1);
+    QCOMPARE(handledWhileShown, nextRunAtOnce ? 1 : 0);
+    QCOMPARE(handledWhileHidden, nextRunAtOnce ? 0 : 1);
 
+    QCOMPARE(f.window.outputText(), nextOutput);
     QVERIFY(!f.window.stopRequested());
     QCOMPARE(f.cmdStop->text(), "&Stop");
-    QCOMPARE(f.window.outputText(), "Factors of 2:\r\n1\r\n");
     QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, f.cmdCompute->geometry().center());
-    QCOMPARE(finished, 2);
+    QCOMPARE(finished, runs + 1);
     verifyIdle(f);
 }
 
 void TestFrmMain::onlyItsAccessKeyClicksAButton_data()
 {
+    QTest::addColumn<QKeySequence>("grabbed");  // grabbed on Compute as well as its access key
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("focused");  // whether Compute took the focus
 
-    // Compute, with Ctrl+K grabbed on it as well as its access key.
-    QTest::newRow("its access key, Alt+F") << Qt::Key_F << Qt::KeyboardModifiers(Qt::AltModifier) << 1;
-    QTest::newRow("the other shortcut, Ctrl+K") << Qt::Key_K << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
+    const QKeySequence ctrlK(Qt::ControlModifier | Qt::Key_K);
+    QTest::newRow("its access key, Alt+F")
+        << ctrlK << Qt::Key_F << Qt::KeyboardModifiers(Qt::AltModifier) << 1 << false;
+    QTest::newRow("the other shortcut, Ctrl+K")
+        << ctrlK << Qt::Key_K << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << false;
+    // Two shortcuts on one key: Qt's button only takes the focus.
+    QTest::newRow("its access key grabbed twice, Alt+F") << QKeySequence(Qt::AltModifier | Qt::Key_F) << Qt::Key_F
+                                                         << Qt::KeyboardModifiers(Qt::AltModifier) << 0 << true;
 }
 
 void TestFrmMain::onlyItsAccessKeyClicksAButton()
 {
+    QFETCH(QKeySequence, grabbed);
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, clicks);
+    QFETCH(bool, focused);
 
     WindowFixture f;
-    const int other = f.cmdCompute->grabShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_K));
+    const int other = f.cmdCompute->grabShortcut(grabbed);
     QVERIFY(other != 0);
     const QSignalSpy clicked(f.cmdCompute, &QPushButton::clicked);
     QTest::keyClick(&f.window, key, modifiers);
     QCOMPARE(clicked.count(), clicks);
+    QCOMPARE(f.cmdCompute->hasFocus(), focused);
     f.cmdCompute->releaseShortcut(other);
 }
 

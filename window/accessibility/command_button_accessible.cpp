@@ -62,16 +62,19 @@ public:
     // The click is queued rather than made here: the screen reader waits
     // for this call's answer, and Compute's click is a whole run. A queued
     // call wakes the window at once, idle or in the middle of a run. By the
-    // time it comes the button may be gone from the screen (Stop, once the
-    // run is over): then the press is for nothing, and it does nothing.
+    // time it comes the button it was made on may be gone from the screen
+    // (Stop, once the run is over), or gone and shown again (Stop of a run
+    // started since), or it was not on the screen at all (Compute during a
+    // run): then the press is for nothing, and it does nothing.
     void doAction(const QString &actionName) override
     {
         if (actionName == pressAction()) {
             CommandButton *pressed = button();
+            const int showing = pressed->showing();
             QMetaObject::invokeMethod(
                 pressed,
-                [pressed] {
-                    if (pressed->isVisible())
+                [pressed, showing] {
+                    if (pressed->isVisible() && pressed->showing() == showing)
                         pressed->click();  // which does nothing while the button is disabled
                 },
                 Qt::QueuedConnection);
