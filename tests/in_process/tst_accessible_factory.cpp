@@ -94,7 +94,8 @@ void TestAccessibleFactory::everyControlOfTheProgramIsListed()
     for (const Control &control : controls)
         listed << control.objectName;
     int programsOwn = 0;
-    for (const QWidget *widget : f.window.findChildren<QWidget *>()) {
+    const QList<QWidget *> widgets = f.window.findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
         if (QString::fromLatin1(widget->metaObject()->className()).startsWith(u'Q'))
             continue;  // one of Qt's classes
         ++programsOwn;
