@@ -59,7 +59,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -72,6 +71,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -81,6 +81,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
@@ -123,10 +124,11 @@ private:
     const uint8_t *end;
 };
 
-QElapsedTimer sinceStart;
+// The monotonic clock that QElapsedTimer reads too.
 qint64 now()
 {
-    return sinceStart.nsecsElapsed();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 QString quoted(const QString &s)
@@ -161,7 +163,7 @@ QString expectedOutput(qint32 n, const QString &text, bool prime, std::optional<
         }
         return aborted ? out + QStringLiteral("Aborted!") : out;
     }
-    const QString notPrime = QStringLiteral("%1 is not prime.").arg(n);
+    QString notPrime = QStringLiteral("%1 is not prime.").arg(n);
     if (n < 2)
         return notPrime;
     const bool aborted = stoppedAt && *stoppedAt < last;
@@ -173,24 +175,30 @@ QString expectedOutput(qint32 n, const QString &text, bool prime, std::optional<
     return aborted ? QStringLiteral("Aborted!") : QStringLiteral("%1 is prime.").arg(n);
 }
 
-// When a timer of the window's, started somewhere in [from, to], has its
-// double-click interval expired at a moment in [at, atMost]: QElapsedTimer
-// counts whole milliseconds, and has expired once past the interval.
+// A moment known to lie between two readings of the clock.
+struct Span {
+    qint64 from;
+    qint64 to;
+};
+
 enum class Within { No, Yes, Maybe };
 
+// One of the window's double-click timers, as far as the model knows when
+// it was started. Whether it has its interval left at a check made in a
+// span: QElapsedTimer counts whole milliseconds, and has expired once past
+// the interval.
 struct Clock {
-    qint64 from = -1;  // -1: never started
-    qint64 to = -1;
+    std::optional<Span> started;
     bool optional = false;  // the window may not have started it at all
 
-    Within at(qint64 earliest, qint64 latest) const
+    Within at(Span check) const
     {
-        if (from < 0)
+        if (!started)
             return Within::No;
         const qint64 limit = (doubleClickInterval + 1) * nanosPerMilli;
-        if (earliest - to >= limit)
+        if (check.from - started->to >= limit)
             return Within::No;
-        if (latest - from < limit && !optional)
+        if (check.to - started->from < limit && !optional)
             return Within::Yes;
         return Within::Maybe;
     }
@@ -262,10 +270,10 @@ public:
             button->installEventFilter(&observer);
         // Compute's released comes just before its click, which is the whole
         // run; Stop's click is over at once.
-        QObject::connect(compute, &QAbstractButton::released, [this] { clicked(false); });
-        QObject::connect(stop, &QAbstractButton::clicked, [this] { clicked(true); });
-        QObject::connect(compute, &QAbstractButton::pressed, [this] { pressed(false); });
-        QObject::connect(stop, &QAbstractButton::pressed, [this] { pressed(true); });
+        QObject::connect(compute, &QAbstractButton::released, &observer, [this] { clicked(false); });
+        QObject::connect(stop, &QAbstractButton::clicked, &observer, [this] { clicked(true); });
+        QObject::connect(compute, &QAbstractButton::pressed, &observer, [this] { pressed(false); });
+        QObject::connect(stop, &QAbstractButton::pressed, &observer, [this] { pressed(true); });
         QGuiApplication::clipboard()->clear();
         checkState(QStringLiteral("the window opens"));
     }
@@ -338,7 +346,7 @@ public:
             if (run.stoppedAt)
                 lastPass = *run.stoppedAt;
             else if (run.prime)
-                lastPass = std::min(run.last, smallestDivisor(run.n, run.first, run.last) - 1);
+                lastPass = std::min(run.last, smallestDivisor(run.n, run.last) - 1);
             const uint32_t reached = run.passes == 0 ? run.first - 1 : run.candidate;
             if (reached != lastPass)
                 fail(QStringLiteral("the run's events were last handled at candidate %1, not %2")
@@ -407,10 +415,7 @@ public:
                 fail(QStringLiteral("a press came to %1, which should be hidden").arg(button->objectName()));
             if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
                 return false;
-            Within drop = event->type() == QEvent::MouseButtonDblClick ? Within::Yes : pressClock.at(t, t);
-            if (!isStop)
-                drop = either(drop, stopClock.at(t, t));
-            press = PressSeen{isStop, drop, t};
+            press = PressSeen{isStop, event->type() == QEvent::MouseButtonDblClick, t};
             return false;
         }
         case QEvent::MouseButtonRelease:
@@ -427,9 +432,10 @@ public:
     {
         if (!press || press->stop != isStop)
             return;
-        if (press->drop == Within::Yes)
+        const qint64 t = now();
+        if (dropped(*press, t) == Within::Yes)
             fail(QStringLiteral("a press within the double-click interval went to the button"));
-        pressClock = Clock{press->at, now(), false};
+        pressClock = Clock{Span{press->at, t}};
         press.reset();
     }
 
@@ -448,8 +454,8 @@ private:
     };
     struct PressSeen {
         bool stop;
-        Within drop;
-        qint64 at;
+        bool secondOfDoubleClick;
+        qint64 at;  // before the window's filter saw it
     };
     struct RunModel {
         bool running = false;
@@ -555,28 +561,39 @@ private:
         return b < 240 ? b % 24 : (b - 239) * 200;
     }
 
-    static uint32_t smallestDivisor(qint32 n, uint32_t from, uint32_t to)
+    // The first candidate of Prime mode that divides n, or the one past the last.
+    static uint32_t smallestDivisor(qint32 n, uint32_t last)
     {
-        for (uint32_t i = from; i <= to; ++i) {
+        for (uint32_t i = 2; i <= last; ++i) {
             if (uint32_t(n) % i == 0)
                 return i;
         }
-        return to + 1;
+        return last + 1;
     }
 
     void postKeepGoing() { QCoreApplication::postEvent(&observer, new KeepGoing(run.id)); }
 
     uint32_t candidateNow() const { return run.passes == 0 ? run.first : run.candidate; }
 
+    // Whether the window drops a press that its filter checked between the
+    // press's arrival and t.
+    Within dropped(const PressSeen &p, qint64 t) const
+    {
+        if (p.secondOfDoubleClick)
+            return Within::Yes;
+        const Span check{p.at, t};
+        const Within drop = pressClock.at(check);
+        return p.stop ? drop : either(drop, stopClock.at(check));
+    }
+
     // A press whose fate is known by now: it went to the button or not.
     void resolvePress(qint64 t)
     {
         if (!press)
             return;
-        if (press->drop == Within::No)
+        if (dropped(*press, t) == Within::No)
             fail(QStringLiteral("a press on %1 was dropped outside the double-click interval")
                      .arg(press->stop ? QStringLiteral("Stop") : QStringLiteral("Compute")));
-        Q_UNUSED(t);
         press.reset();
     }
 
@@ -609,7 +626,7 @@ private:
         }
         if (isStop) {
             // Handled while idle, it may or may not have acted.
-            stopClock = Clock{actionStart, now(), !run.running};
+            stopClock = Clock{Span{actionStart, now()}, !run.running};
             if (run.running) {
                 run.stopClicked = true;
                 if (!run.stoppedAt)
@@ -720,8 +737,8 @@ private:
         uint32_t h = qHash(what);
         const auto mix = [&h](uint32_t v) { h = (h ^ v) * 16777619u; };
         mix(uint32_t(run.running) | uint32_t(mode) << 1 | uint32_t(run.stopClicked) << 2 | uint32_t(!queue.empty()) << 3
-            | uint32_t(entry->text().isEmpty()) << 4 | uint32_t(pressClock.at(now(), now()) == Within::Yes) << 5
-            | uint32_t(stopClock.at(now(), now()) == Within::Yes) << 6 | uint32_t(run.keptGoing) << 7);
+            | uint32_t(entry->text().isEmpty()) << 4 | uint32_t(pressClock.at(Span{now(), now()}) == Within::Yes) << 5
+            | uint32_t(stopClock.at(Span{now(), now()}) == Within::Yes) << 6 | uint32_t(run.keptGoing) << 7);
         const QWidget *focus = QApplication::focusWidget();
         mix(qHash(focus ? focus->objectName() : QString()));
         ++stateCounters[h % std::size(stateCounters)];
@@ -730,8 +747,8 @@ private:
     [[noreturn]] void fail(const QString &why)
     {
         std::fprintf(stderr, "The window broke its model: %s\nSteps, from a new window:\n", qPrintable(why));
-        for (int k = 0; k < log.size(); ++k)
-            std::fprintf(stderr, "  %s\n", qPrintable(log[k]));
+        for (const QString &step : std::as_const(log))
+            std::fprintf(stderr, "  %s\n", qPrintable(step));
         std::abort();
     }
 
@@ -834,7 +851,7 @@ private:
             int at = entry->hasSelectedText() ? entry->selectionStart() : entry->cursorPosition();
             if (entry->hasSelectedText())
                 expected.remove(at, entry->selectedText().size());
-            for (const QChar c : typed) {
+            for (const QChar c : std::as_const(typed)) {
                 if (expected.size() < NumberEntry::maxDigits)
                     expected.insert(at++, c);
             }
@@ -844,7 +861,7 @@ private:
         act(
             QStringLiteral("type %1").arg(typed),
             [&] {
-                for (const QChar c : typed)
+                for (const QChar c : std::as_const(typed))
                     sendKey(Qt::Key(Qt::Key_0 + c.digitValue()), Qt::NoModifier);
             },
             allow);
@@ -1107,7 +1124,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)  // NOLINT(readabil
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quiet);
     trace = qEnvironmentVariableIsSet("TRELVANE_FUZZ_TRACE");
-    sinceStart.start();
     // As the program starts; the application lasts as long as the process.
     EventGate::install();
     new QApplication(*argc, *argv);
