@@ -832,7 +832,11 @@ private:
         case Qt::Key_Right: allow.mode = focus == factor || focus == prime; break;
         default: break;
         }
-        allow.text = focus == entry;
+        // Only the editing keys change the entry's text; Enter, Esc, the
+        // access keys and the moves leave it as it was.
+        const bool edits = k.key == Qt::Key_Backspace || k.key == Qt::Key_Delete
+                           || (k.modifiers == Qt::ControlModifier && (k.key == Qt::Key_Z || k.key == Qt::Key_X));
+        allow.text = focus == entry && edits;
         act(
             QStringLiteral("key %1").arg(QKeySequence(k.key | k.modifiers).toString()),
             [&] { sendKey(k.key, k.modifiers); }, allow);
@@ -914,7 +918,6 @@ private:
             else
                 allow.mode = true;
         }
-        allow.text = which == 4;
         act(
             QStringLiteral("%1 at %2,%3")
                 .arg(twice ? QStringLiteral("double-click") : QStringLiteral("click"))
