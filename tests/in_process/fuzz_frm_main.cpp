@@ -150,17 +150,23 @@ QString quoted(const QString &s)
 // The output of a run of n, typed as text, in the mode, whose events were
 // handled last at candidate lastPass after a stop there, or that nothing
 // stopped.
+// A Factor run's heading and the divisors it has found up to a candidate.
+QString factorList(qint32 n, const QString &text, uint32_t upTo)
+{
+    QString out = QStringLiteral("Factors of %1:\r\n").arg(text);
+    for (uint32_t i = 1; i <= upTo; ++i) {
+        if (uint32_t(n) % i == 0)
+            out += QStringLiteral("%1\r\n").arg(i);
+    }
+    return out;
+}
+
 QString expectedOutput(qint32 n, const QString &text, bool prime, std::optional<uint32_t> stoppedAt)
 {
     const auto last = uint32_t(n / 2);
     if (!prime) {
-        QString out = QStringLiteral("Factors of %1:\r\n").arg(text);
         const bool aborted = stoppedAt && *stoppedAt < last;
-        const uint32_t examined = aborted ? *stoppedAt + 1 : last;
-        for (uint32_t i = 1; i <= examined; ++i) {
-            if (uint32_t(n) % i == 0)
-                out += QStringLiteral("%1\r\n").arg(i);
-        }
+        const QString out = factorList(n, text, aborted ? *stoppedAt + 1 : last);
         return aborted ? out + QStringLiteral("Aborted!") : out;
     }
     QString notPrime = QStringLiteral("%1 is not prime.").arg(n);
@@ -718,6 +724,20 @@ private:
             expect(stop->text() == stopCaption,
                    QStringLiteral("Stop reads %1, not %2").arg(quoted(stop->text()), quoted(stopCaption)));
             expect(text == run.text, QStringLiteral("the entry's text changed during the run"));
+            // The output so far, while the run handles its events at a
+            // candidate: nothing in Prime mode, the divisors up to it in
+            // Factor mode. The box shows it as of the last display frame.
+            const QString sofar = run.prime ? QString() : factorList(run.n, run.text, candidateNow());
+            expect(window->outputText() == sofar, QStringLiteral("at candidate %1 the output is %2, not %3")
+                                                      .arg(candidateNow())
+                                                      .arg(quoted(window->outputText()), quoted(sofar)));
+            const QString shown = outputBox->toPlainText();
+            const QString sofarShown = QString(sofar).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            const QString heading = sofarShown.section(u'\n', 0, 0);
+            expect(sofarShown.left(shown.size()) == shown && shown.left(heading.size()) == heading,
+                   QStringLiteral("at candidate %1 the output box shows %2, which is not a part of %3 from its start")
+                       .arg(candidateNow())
+                       .arg(quoted(shown), quoted(sofarShown)));
             return;
         }
         expect(status->text() == QLatin1String("Ready") && bar->shownValue() == 0 && position->text().isEmpty(),
