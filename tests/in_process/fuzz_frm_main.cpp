@@ -147,9 +147,6 @@ QString quoted(const QString &s)
     return out + u'"';
 }
 
-// The output of a run of n, typed as text, in the mode, whose events were
-// handled last at candidate lastPass after a stop there, or that nothing
-// stopped.
 // A Factor run's heading and the divisors it has found up to a candidate.
 QString factorList(qint32 n, const QString &text, uint32_t upTo)
 {
@@ -161,6 +158,8 @@ QString factorList(qint32 n, const QString &text, uint32_t upTo)
     return out;
 }
 
+// The output of a run of n, typed as text, in the mode: one stopped while
+// it handled its events at candidate stoppedAt, or one that nothing stopped.
 QString expectedOutput(qint32 n, const QString &text, bool prime, std::optional<uint32_t> stoppedAt)
 {
     const auto last = uint32_t(n / 2);
@@ -281,7 +280,7 @@ public:
         QObject::connect(compute, &QAbstractButton::pressed, &observer, [this] { pressed(false); });
         QObject::connect(stop, &QAbstractButton::pressed, &observer, [this] { pressed(true); });
         QGuiApplication::clipboard()->clear();
-        checkState(QStringLiteral("the window opens"));
+        checkState();
     }
 
     ~Session()
@@ -446,7 +445,7 @@ public:
     }
 
 private:
-    enum class Click { None, May, Must };
+    enum class Click { None, Must };
     struct Allow {
         Click compute = Click::None;
         Click stop = Click::None;
@@ -682,13 +681,12 @@ private:
         if (!allow.text && entry->text() != textBefore)
             fail(QStringLiteral("the entry's text changed from %1 to %2")
                      .arg(quoted(textBefore), quoted(entry->text())));
-        checkState(what);
+        checkState();
         countState(what.section(u' ', 0, 1));
     }
 
-    void checkState(const QString &what)
+    void checkState()
     {
-        Q_UNUSED(what);
         const bool running = run.running;
         const auto expect = [this](bool holds, const QString &why) {
             if (!holds)
