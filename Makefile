@@ -9,7 +9,7 @@ CLANG_BUILD := build-clang
 FUZZ_BUILD := build-fuzz
 LINT_BUILD := build-lint
 COVERAGE_BUILD := build-coverage
-# How long make fuzz runs, in seconds, and the memory at which libFuzzer
+# How long make fuzz runs, in seconds, split evenly among its targets, and the memory at which libFuzzer
 # stops it as a finding. With AddressSanitizer the process grows by a few
 # kilobytes an input over a long run, which libFuzzer's default of 2 GB
 # does not allow for an hour; the replay of the same inputs without it
@@ -113,24 +113,29 @@ coverage: install-deps-coverage
 	gcovr --add-tracefile $(COVERAGE_BUILD)/coverage/coverage.json --print-summary \
 	  --html-details $(COVERAGE_BUILD)/coverage/index.html
 
-# The entry box's fuzz target under libFuzzer, built with clang++ and the
-# sanitizers, for FUZZ_SECONDS: it starts from the seeds, the inputs that
-# once broke the typing rule and what earlier runs kept in build-fuzz/corpus,
-# and fails at the first finding, which it writes to build-fuzz/findings.
-# libFuzzer looks for leaks after each input that may have leaked; the look
-# at the process's end is left to make test's replay of the same inputs,
-# since what Qt 6.11 leaves of its fonts then is matched only by the slow
-# unwinder, which makes the fuzzer ten times slower.
+# The fuzz targets under libFuzzer, built with clang++ and the sanitizers:
+# the entry box's and the whole window's, each for its share of
+# FUZZ_SECONDS (FUZZ_TARGETS names the ones to run). Each starts from its
+# seeds, the inputs that once broke its rule and what earlier runs kept in
+# build-fuzz/corpus/TARGET, and fails at the first finding, which it writes
+# to build-fuzz/findings. libFuzzer looks for leaks after each input that
+# may have leaked; the look at the process's end is left to make test's
+# replay of the same inputs, since what Qt 6.11 leaves of its fonts then is
+# matched only by the slow unwinder, which makes the fuzzer ten times slower.
+FUZZ_TARGETS := number_entry frm_main
 fuzz: install-deps-sanitize
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTRELVANE_FUZZ=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_number_entry
-	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ASAN_OPTIONS=leak_check_at_exit=0 $(FUZZ_BUILD)/tests/in_process/fuzz_number_entry -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=$(FUZZ_RSS_MB) -timeout=30 \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	mkdir -p $(addprefix $(FUZZ_BUILD)/corpus/,$(FUZZ_TARGETS)) $(FUZZ_BUILD)/findings
+	set -e; for target in $(FUZZ_TARGETS); do \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ASAN_OPTIONS=leak_check_at_exit=0 $(FUZZ_BUILD)/tests/in_process/fuzz_$$target \
+	  -max_total_time=$$(( $(FUZZ_SECONDS) / $(words $(FUZZ_TARGETS)) )) -rss_limit_mb=$(FUZZ_RSS_MB) -timeout=30 \
 	  -print_final_stats=1 \
-	  -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus \
-	  tests/in_process/fuzz/number_entry/seeds tests/in_process/fuzz/number_entry/regressions
+	  -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/findings/$$target- $(FUZZ_BUILD)/corpus/$$target \
+	  tests/in_process/fuzz/$$target/seeds tests/in_process/fuzz/$$target/regressions; \
+	done
 
 # The picture of the window mid-run in README.md, taken under a private X server.
 screenshot: install-deps-bench build
