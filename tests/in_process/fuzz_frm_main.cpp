@@ -38,8 +38,9 @@
 //   one at the last candidate's events lets the run end as it would;
 // - 0 and 1 are not prime;
 // - after every run the window is idle in Factor mode;
-// - a press action clicks in the next pass of events; one on Stop that
-//   comes after its run may do nothing;
+// - a press action clicks in the next pass of events, on its button as it
+//   was shown when pressed: one on a hidden button, or whose button has
+//   been hidden or shown since (a run started or ended), does nothing;
 // - a second press on Compute or Stop within the double-click interval of
 //   the last one taken is dropped, and so is a press on Compute within it
 //   of a Stop; a double-click's second press always is;
@@ -223,6 +224,7 @@ struct QueuedClick {
     bool stop;
     int run;  // the run it was queued in, or 0 while idle
     uint32_t pass;  // the candidate of the pass it was queued in
+    bool live;  // its button shown when pressed, and neither hidden nor shown since
 };
 
 class Session;
@@ -317,6 +319,7 @@ public:
         runExpected = false;
         run.running = true;
         ++run.id;
+        buttonsShownAnew();
         run.text = entry->text();
         run.n = *numberFromText(run.text);
         run.prime = mode == 1;
@@ -345,6 +348,7 @@ public:
         if (!run.running)
             fail(QStringLiteral("Stop was hidden while idle"));
         run.running = false;
+        buttonsShownAnew();
         // Where a run kept going ended by itself, its events were handled at
         // every candidate up to its last; one stopped had them at its stop.
         if (run.keptGoing && run.first <= run.last) {
@@ -380,9 +384,16 @@ public:
             fail(QStringLiteral("events were handled at candidate %1, which divides %2").arg(c).arg(run.n));
         if (run.stoppedAt && *run.stoppedAt < c)
             fail(QStringLiteral("events were handled at candidate %1 after a stop at %2").arg(c).arg(*run.stoppedAt));
-        for (const QueuedClick &q : queue) {
-            if (q.run != run.id || q.pass + 1 < c)
-                fail(QStringLiteral("a click queued at candidate %1 was not handled in the next pass").arg(q.pass));
+        // A click queued before this pass has come in an earlier one; one
+        // whose button has been hidden or shown since did nothing there.
+        for (auto q = queue.begin(); q != queue.end();) {
+            if (q->run == run.id && q->pass + 1 >= c) {
+                ++q;
+            } else if (!q->live) {
+                q = queue.erase(q);
+            } else {
+                fail(QStringLiteral("a click queued at candidate %1 was not handled in the next pass").arg(q->pass));
+            }
         }
         if (ended)
             return stopByCode();
@@ -621,9 +632,9 @@ private:
                          .arg(isStop ? QStringLiteral("Stop") : QStringLiteral("Compute")));
             (isStop ? context->stopClicked : context->computeClicked) = true;
         } else {
-            // A queued click, in the order queued; one of Stop handled after
-            // its run may have done nothing.
-            while (!queue.empty() && queue.front().stop != isStop && mayVanish(queue.front()))
+            // A queued click, in the order queued; those before it whose
+            // button has been hidden or shown since did nothing.
+            while (!queue.empty() && !queue.front().live)
                 queue.pop_front();
             if (queue.empty() || queue.front().stop != isStop)
                 fail(QStringLiteral("%1 was clicked with no click of it queued next")
@@ -643,7 +654,13 @@ private:
         }
     }
 
-    bool mayVanish(const QueuedClick &q) const { return q.stop && (!run.running || q.run != run.id); }
+    // A run's start hides Compute and shows Stop, and its end does the
+    // reverse: no click queued before then acts.
+    void buttonsShownAnew()
+    {
+        for (QueuedClick &q : queue)
+            q.live = false;
+    }
 
     void stopByCode()
     {
@@ -984,7 +1001,8 @@ private:
             QStringLiteral("press action of %1").arg(button->objectName()),
             [&] {
                 actions->doAction(QAccessibleActionInterface::pressAction());
-                queue.push_back({++serials, onStop, run.running ? run.id : 0, run.running ? candidateNow() : 0});
+                queue.push_back({++serials, onStop, run.running ? run.id : 0, run.running ? candidateNow() : 0,
+                                 onStop == run.running});
             },
             Allow{});
         // A screen reader presses Stop only while it is shown; one pressed
@@ -1008,14 +1026,16 @@ private:
                 QCoreApplication::processEvents();
             },
             Allow{});
-        // What was queued before is handled; a click of Stop may have done nothing.
+        // What was queued before is handled; a click whose button was hidden
+        // when pressed, or has been hidden or shown since, did nothing.
         for (auto q = queue.begin(); q != queue.end();) {
             if (q->serial > before) {
                 ++q;
-            } else if (q->stop) {
+            } else if (!q->live) {
                 q = queue.erase(q);
             } else {
-                fail(QStringLiteral("a queued click of Compute was not handled in the pass"));
+                fail(QStringLiteral("a queued click of %1 was not handled in the pass")
+                         .arg(q->stop ? QStringLiteral("Stop") : QStringLiteral("Compute")));
             }
         }
     }
