@@ -19,13 +19,14 @@ native_ok=
 [ "${1:-}" != --native-ok ] || { native_ok=yes; shift; }
 [ $# -eq 1 ] || { echo "$usage" >&2; exit 2; }
 arch=$1
-compiler=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)-gcc
+# The C++ compiler, which a cross builder and make test's packages both have.
+compiler=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)-g++
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-cat >"$scratch/waits.c" <<'C'
+cat >"$scratch/waits.cpp" <<'C'
 #include <unistd.h>
-/* Tells that it runs, then waits for its input to end. */
-int main(void) {
+// Tells that it runs, then waits for its input to end.
+int main() {
     char c;
     if (write(1, "r", 1) != 1)
         return 1;
@@ -34,7 +35,7 @@ int main(void) {
     return 0;
 }
 C
-"$compiler" "$scratch/waits.c" -o "$scratch/waits"
+"$compiler" "$scratch/waits.cpp" -o "$scratch/waits"
 # Its output and input are pipes of their own, opened in the same order on
 # both ends.
 mkfifo "$scratch/in" "$scratch/out"

@@ -336,10 +336,10 @@ class InstallDeps(Scratch):
         return holder
 
     def test_gives_up_while_the_lock_is_held(self):
-        status, out, err = run([self.install_deps, "run"], env=dict(self.env, INSTALL_DEPS_LOCK_WAIT="1"))
+        status, out, err = run([self.install_deps, "run"], env=dict(self.env, INSTALL_DEPS_LOCK_WAIT="0"))
         self.assertEqual(status, 1, out + err)
         self.assertIn(f"waiting for the package manager: {self.lock} is held by process {self.holder.pid}", out)
-        self.assertIn(f"gave up after 1 s: the package manager is still busy, {self.lock} is held by process "
+        self.assertIn(f"gave up after 0 s: the package manager is still busy, {self.lock} is held by process "
                       f"{self.holder.pid}", err)
         self.assertIn("then run make again", err)
         self.assertFalse(os.path.exists(self.apt_log), "apt-get ran while the lock was held")
