@@ -321,7 +321,7 @@ public:
         ++run.id;
         buttonsShownAnew();
         run.text = entry->text();
-        run.n = *numberFromText(run.text);
+        run.n = numberFromText(run.text).value_or(0);  // a number: runExpected says so
         run.prime = mode == 1;
         run.first = run.prime ? 2 : 1;
         run.last = uint32_t(run.n / 2);
@@ -329,7 +329,7 @@ public:
         run.candidate = 0;
         run.stoppedAt.reset();
         run.stopClicked = false;
-        run.keptGoing = !(fullSpeedNext && (actionQueued || run.n <= largestFullSpeedRun));
+        run.keptGoing = !fullSpeedNext || (!actionQueued && run.n > largestFullSpeedRun);
         fullSpeedNext = false;
         // Clicks queued before the run come in its first pass, before the
         // actions there.
@@ -395,14 +395,18 @@ public:
                 fail(QStringLiteral("a click queued at candidate %1 was not handled in the next pass").arg(q->pass));
             }
         }
-        if (ended)
-            return stopByCode();
+        if (ended) {
+            stopByCode();
+            return;
+        }
         if (wait > 0) {
             --wait;
             return;
         }
-        if (in.atEnd() || steps >= actionsPerInput)
-            return stopByCode();
+        if (in.atEnd() || steps >= actionsPerInput) {
+            stopByCode();
+            return;
+        }
         action();
         wait = readWait();
         context = nullptr;
@@ -662,10 +666,17 @@ private:
             q.live = false;
     }
 
+    // An action that the state makes nothing of, said in the steps.
+    void nothingHappens(const QString &what)
+    {
+        const std::function<void()> nothing = [] {};
+        act(what, nothing, Allow{});
+    }
+
     void stopByCode()
     {
-        act(
-            QStringLiteral("Stop clicked by code"), [this] { stop->click(); }, Allow{Click::None, Click::Must});
+        const auto click = [this] { stop->click(); };
+        act(QStringLiteral("Stop clicked by code"), click, Allow{Click::None, Click::Must});
         context = nullptr;
     }
 
@@ -967,8 +978,7 @@ private:
         const int index = in.choice(2);
         if (run.running) {
             // The program itself selects a mode only while idle.
-            act(
-                QStringLiteral("(no mode by code during a run)"), [] {}, Allow{});
+            nothingHappens(QStringLiteral("(no mode by code during a run)"));
             return;
         }
         mode = index;
@@ -1014,8 +1024,7 @@ private:
     void pass()
     {
         if (run.running) {
-            act(
-                QStringLiteral("(the run's passes come by themselves)"), [] {}, Allow{});
+            nothingHappens(QStringLiteral("(the run's passes come by themselves)"));
             return;
         }
         const int before = serials;
@@ -1052,8 +1061,7 @@ private:
         QWidget *const targets[] = {entry, compute, stop, factor, prime, outputBox};
         QWidget *target = targets[in.choice(int(std::size(targets)))];
         if (target->isHidden() || !target->isEnabled()) {
-            act(
-                QStringLiteral("(no focus to %1, hidden or disabled)").arg(target->objectName()), [] {}, Allow{});
+            nothingHappens(QStringLiteral("(no focus to %1, hidden or disabled)").arg(target->objectName()));
             return;
         }
         act(
@@ -1076,8 +1084,7 @@ private:
     {
         const bool queueStop = in.byte() & 1;
         if (run.running) {
-            act(
-                QStringLiteral("(no full speed during a run)"), [] {}, Allow{});
+            nothingHappens(QStringLiteral("(no full speed during a run)"));
             return;
         }
         const QWidget *focus = QApplication::focusWidget();
