@@ -53,6 +53,7 @@
 #include "accessibility/accessible_factory.h"
 #include "event_gate.h"
 #include "frm_main.h"
+#include "fuzz_input.h"
 #include "number_entry.h"
 #include "progress_bar.h"
 
@@ -109,22 +110,7 @@ std::unique_ptr<FrmMain> makeWindow()
     return std::make_unique<FrmMain>();
 }
 
-class Input {
-public:
-    Input(const uint8_t *data, size_t size)
-        : next(data)
-        , end(data + size)
-    {
-    }
-
-    bool atEnd() const { return next == end; }
-    uint8_t byte() { return next < end ? *next++ : 0; }
-    int choice(int count) { return byte() % count; }
-
-private:
-    const uint8_t *next;
-    const uint8_t *end;
-};
+using Input = FuzzInput;
 
 // The monotonic clock that QElapsedTimer reads too.
 qint64 now()
@@ -1159,19 +1145,13 @@ void Observer::customEvent(QEvent *event)
         s.queuedActionComes();
 }
 
-void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 }  // namespace
 
 // libFuzzer's own signature, which lets the target change its arguments.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)  // NOLINT(readability-non-const-parameter)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(quietFuzzMessages);
     trace = qEnvironmentVariableIsSet("TRELVANE_FUZZ_TRACE");
     // As the program starts; the application lasts as long as the process.
     EventGate::install();

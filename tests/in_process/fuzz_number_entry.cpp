@@ -27,6 +27,7 @@
 // - a disabled box, as during a run, does not change at all.
 
 #include "accessibility/accessible_factory.h"
+#include "fuzz_input.h"
 #include "number_entry.h"
 
 #include <QAccessible>
@@ -67,19 +68,11 @@ namespace {
 // the code that got there (Qt's) is not instrumented.
 __attribute__((section("__libfuzzer_extra_counters"))) uint8_t stateCounters[1 << 14];
 
-// Reads the input's bytes as the operations' choices; past its end every
-// byte reads as zero.
-class Input {
+// The input's bytes as the operations' choices, and as the offsets and
+// texts that the entry box's operations take.
+class Input : public FuzzInput {
 public:
-    Input(const uint8_t *data, size_t size)
-        : next(data)
-        , end(data + size)
-    {
-    }
-
-    bool atEnd() const { return next == end; }
-    uint8_t byte() { return next < end ? *next++ : 0; }
-    int choice(int count) { return byte() % count; }
+    using FuzzInput::FuzzInput;
 
     // A position or length about the size of the text, and now and then
     // one far outside it.
@@ -151,10 +144,6 @@ public:
         }
         return s;
     }
-
-private:
-    const uint8_t *next;
-    const uint8_t *end;
 };
 
 QString quoted(const QString &s)
@@ -1045,20 +1034,13 @@ private:
     }
 };
 
-void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    // Qt warns of the invalid requests that the fuzzer makes on purpose.
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 }  // namespace
 
 // libFuzzer's own signature, which lets the target change its arguments.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)  // NOLINT(readability-non-const-parameter)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(quietFuzzMessages);
     trace = qEnvironmentVariableIsSet("TRELVANE_FUZZ_TRACE");
     installAccessibleFactory();
     // Both last as long as the process: a QApplication destroyed among the
